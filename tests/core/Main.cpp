@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The system's error texts are checked in German, which the program shows to
+// a German user; the environment decides the language, so it is set here.
+int main(int argc, char** argv)
+{
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LANGUAGE", "de", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
