@@ -1,0 +1,44 @@
+#include "Failure.h"
+
+#include "ZettlonError.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <new>
+
+namespace zettlon::ui {
+
+QString WithFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > '.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowFailure(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zettlon"), WithFullStop(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+QString CurrentFailureMessage()
+{
+    try {
+        throw;
+    } catch (const EZettlonError& e) {
+        return QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Zu wenig Arbeitsspeicher");
+    } catch (const std::filesystem::filesystem_error& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+}
+
+} // namespace zettlon::ui

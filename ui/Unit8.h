@@ -1,0 +1,17 @@
+#pragma once
+
+// The info screen before the student survey.
+
+#include "ui_Unit8.h"
+
+#include <QFrame>
+
+class TFrame8 : public QFrame, public Ui::TFrame8 {
+    Q_OBJECT
+
+public:
+    explicit TFrame8(QWidget* parent = nullptr);
+
+    void Button1Click();
+    void Button2Click();
+};

@@ -1,0 +1,13 @@
+#include "Application.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    zettlon::ui::PrepareApplication(app);
+    TForm1 form;
+    form.show();
+    return app.exec();
+}
