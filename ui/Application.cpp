@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPainter>
+#include <QStyleOptionGroupBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -15,8 +17,9 @@ namespace zettlon::ui {
 
 namespace {
 
-// Fusion with the check and radio marks of the design: 13 pixels and 4
-// pixels to their caption, so that captions measured for them fit.
+// Fusion with the check and radio marks of the design, 13 pixels and 4
+// pixels to their caption, so that captions measured for them fit; and group
+// boxes as designed, an etched frame with the caption set into its top edge.
 class TDesignStyle : public QProxyStyle {
 public:
     TDesignStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -35,6 +38,32 @@ public:
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box || (box->subControls & SC_GroupBoxCheckBox)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        const QRect frame = box->rect.adjusted(0, box->fontMetrics.height() / 2, -1, -1);
+        painter->setPen(box->palette.color(QPalette::Light));
+        painter->drawRect(frame.adjusted(1, 1, 0, 0));
+        painter->setPen(box->palette.color(QPalette::Mid));
+        painter->drawRect(frame.adjusted(0, 0, -1, -1));
+        if (!box->text.isEmpty()) {
+            const QRect title(box->rect.left() + 8, box->rect.top(),
+                              box->fontMetrics.horizontalAdvance(QString(box->text).replace(QStringLiteral("&&"),
+                                                                                              QStringLiteral("&"))) + 4,
+                              box->fontMetrics.height());
+            painter->fillRect(title, box->palette.window());
+            drawItemText(painter, title.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                         box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);
+        }
+        painter->restore();
     }
 };
 

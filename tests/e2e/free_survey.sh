@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A person's road through a free survey, in the real program in a real X
+# window: questions and answers with umlauts, two questionnaires saved through
+# the save dialog, the files compared byte for byte.
+#   free_survey.sh PROGRAM [SHOT_FOLDER]
+# With SHOT_FOLDER, pictures of the welcome screen and of data entry go there.
+set -euo pipefail
+
+program=$(readlink -f "$1")
+shots=${2:-}
+work=$(mktemp -d)
+display=""
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own.
+for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    display=":$n"
+    break
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+export DISPLAY=$display
+# A German keyboard has the umlauts on keys of their own.
+setxkbmap de 2>/dev/null || true
+
+mkdir -p "$work/home" "$work/Umfrage"
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de LANG=C.UTF-8 \
+    "$program" >"$work/zettlon.log" 2>&1 &
+app=$!
+window=$(xdotool search --sync --onlyvisible --name '^Zettlon$' | head -n 1)
+[ -n "$window" ] || fail "no main window"
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+pause() { sleep 0.3; }
+# Clicks at a point of the main window's client area.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; pause; }
+type_text() { xdotool type --delay 40 -- "$1"; pause; }
+key() { xdotool key --delay 60 "$@"; pause; }
+shot() { [ -n "$shots" ] && import -window "$window" "$shots/$1.png"; true; }
+
+# Screens lie at 232, 80; a button's middle is 37, 12 from its corner.
+screen() { click $((232 + $1)) $((80 + $2)); }
+
+shot welcome
+screen $((368 + 37)) $((384 + 12))          # welcome: "Weiter" with the free survey chosen
+screen $((64 + 20)) $((128 + 10))           # question 1
+type_text "Klasse"
+screen $((64 + 20)) $((152 + 10))           # question 2
+type_text "Wünsche"
+screen $((424 + 37)) $((424 + 12))          # "weiter"
+screen $((64 + 20)) $((128 + 10))           # yes/no question 1
+type_text "Zufrieden?"
+screen $((432 + 37)) $((392 + 12))          # "weiter"
+screen $((224 + 84)) $((272 + 12))          # "Dateinamen festlegen"
+dialog=$(xdotool search --sync --onlyvisible --name 'Speichern' | head -n 1)
+[ -n "$dialog" ] || fail "no save dialog"
+xdotool windowfocus "$dialog"
+pause
+type_text "$work/Umfrage/Ergebniss"
+key Return
+sleep 0.5
+xdotool windowfocus "$window"
+pause
+
+# Questionnaire 1, from the keyboard: the focus is on the first answer.
+type_text "9b"
+key Return
+type_text "mehr Spaß für Ödön"
+key Return
+key j                                        # "Ja" in the yes/no box
+click $((584 + 196)) $((632 + 12))          # "Automatische Verarbeitung ..."
+
+# Questionnaire 2: create, correct nothing, save.
+type_text "10a"
+key Tab
+key Tab
+key n
+click $((584 + 52)) $((600 + 12))           # "Fragebogen erstellen"
+shot entry
+click $((696 + 56)) $((600 + 12))           # "Fragebogen speichern"
+sleep 0.5
+
+expect() { # file, expected bytes as printf format
+    printf "$2" >"$work/expected"
+    [ -f "$1" ] || fail "$1 was not written"
+    cmp "$work/expected" "$1" || { od -c "$1" | head -20; fail "$1 differs"; }
+}
+expect "$work/Umfrage/Ergebniss1.txt" \
+    'Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xfcnsche = mehr Spa\xdf f\xfcr \xd6d\xf6n\r\nZufrieden? = Ja\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
+expect "$work/Umfrage/Ergebniss2.txt" \
+    'Die Auflistung der Daten beginnt.\r\nKlasse = 10a\r\nZufrieden? = Nein\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
+[ "$(ls -A "$work/Umfrage")" = "$(printf 'Ergebniss1.txt\nErgebniss2.txt')" ] || fail "unexpected files: $(ls -A "$work/Umfrage")"
+kill -0 "$app" || fail "the program ended"
+echo "free survey: 2 questionnaires saved as typed"
