@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
+#include "ZettlonError.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -191,6 +192,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Zettlon"));
         QCOMPARE(Form1, form.get());
         QCOMPARE(form->pos(), QPoint(11, 23));
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(1007, 703));
+        QVERIFY(form->minimumWidth() >= 977 && form->minimumHeight() >= 669); // the last controls end there
         QCOMPARE(ShownScreen(), QStringLiteral("Frame41"));
         QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton1"), Frame("Frame41"))->isChecked());
         for (int i = 1; i <= 25; ++i)
@@ -807,6 +810,38 @@ private slots:
         QCOMPARE(filters, QStringList{QStringLiteral("FragebogenDateien (*.txt)")});
         QCOMPARE(form->SaveDialog1->defaultSuffix(), QStringLiteral("txt"));
         QVERIFY(form->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void centralHandlerShowsEveryFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("own error") << 0 << "Stream-Schreibfehler.";
+        QTest::newRow("out of memory") << 1 << "Zu wenig Arbeitsspeicher.";
+        QTest::newRow("file system") << 2 << "filesystem error: kaputt: ";
+        QTest::newRow("anything else") << 3 << "Unbekannter Fehler.";
+    }
+
+    void centralHandlerShowsEveryFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        const auto seen = AnswerBox();
+        bool after = false;
+        zettlon::ui::Guard([&] {
+            switch (kind) {
+            case 0: throw zettlon::EZettlonError("Stream-Schreibfehler");
+            case 1: throw std::bad_alloc();
+            case 2: throw std::filesystem::filesystem_error("kaputt", "/x", std::make_error_code(std::errc::invalid_argument));
+            default: throw 42;
+            }
+            after = true;
+        });
+        QVERIFY2(seen->text == text || (seen->text.startsWith(text) && seen->text.endsWith(QStringLiteral("[/x]."))),
+                 qPrintable(seen->text));
+        QCOMPARE(seen->title, QStringLiteral("Zettlon"));
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+        QVERIFY(!after);
     }
 
     void fullStopRule()
