@@ -23,7 +23,7 @@ struct TReplaceOutcome {
 // the disk and renamed over the target in one step. On failure the temporary
 // file is gone and the target is as it was. A symbolic link as target has the
 // file it points to replaced; a replaced file keeps its permission bits.
-TReplaceOutcome ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+TReplaceOutcome ReplaceFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
 // The path made absolute and normalised, as the user should read it.
 std::filesystem::path FullPath(const std::filesystem::path& path);

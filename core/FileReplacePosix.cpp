@@ -122,7 +122,7 @@ int SyncFolder(const fs::path& folder)
 
 } // namespace
 
-TReplaceOutcome ReplaceFile(const fs::path& path, std::string_view bytes)
+TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
 {
     fs::path target = path;
     struct stat info {};

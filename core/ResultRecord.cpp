@@ -51,7 +51,7 @@ std::string CleanReason(std::string reason)
 
 void WriteRecordFile(const std::filesystem::path& path, std::string_view text)
 {
-    const auto outcome = platform::ReplaceFile(path, text);
+    const auto outcome = platform::ReplaceFileDurably(path, text);
     switch (outcome.Result) {
     case platform::TReplaceResult::Done:
         return;

@@ -28,7 +28,7 @@ int HexDigit(char c)
 
 // Start of the character before position end of a native path string:
 // UTF-8 on POSIX systems, UTF-16 on Windows.
-size_t PreviousCharStart(const std::string& s, size_t end)
+[[maybe_unused]] size_t PreviousCharStart(const std::string& s, size_t end)
 {
     size_t pos = end - 1;
     for (int k = 0; k < 3 && pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80; ++k)

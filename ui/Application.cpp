@@ -17,12 +17,17 @@ namespace zettlon::ui {
 
 namespace {
 
-// Fusion with the check and radio marks of the design, 13 pixels and 4
-// pixels to their caption, so that captions measured for them fit; and group
-// boxes as designed, an etched frame with the caption set into its top edge.
+// The platform's style with the measures of the design: check and radio
+// marks of 13 pixels, 4 pixels from their caption, and push button captions
+// that may reach to 2 pixels from the edge, so that captions measured for
+// them fit. Over Fusion, group boxes are drawn as designed too: an etched frame
+// with the caption set into its top edge.
 class TDesignStyle : public QProxyStyle {
 public:
-    TDesignStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    explicit TDesignStyle(const QString& base)
+        : QProxyStyle(QStyleFactory::create(base)), FOwnGroupBoxes(base == QLatin1String("Fusion"))
+    {
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -40,11 +45,18 @@ public:
         }
     }
 
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element == SE_PushButtonContents)
+            return option->rect.adjusted(2, 2, -2, -2);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-        if (control != CC_GroupBox || !box || (box->subControls & SC_GroupBoxCheckBox)) {
+        if (!FOwnGroupBoxes || control != CC_GroupBox || !box || (box->subControls & SC_GroupBoxCheckBox)) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
@@ -65,6 +77,9 @@ public:
         }
         painter->restore();
     }
+
+private:
+    bool FOwnGroupBoxes;
 };
 
 } // namespace
@@ -73,12 +88,17 @@ void PrepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Zettlon"));
     QApplication::setDesktopFileName(QStringLiteral("zettlon"));
-#ifndef _WIN32
+#ifdef _WIN32
+    const QString base = QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive)
+                             ? QStringLiteral("windowsvista")
+                             : QStringLiteral("Windows");
+#else
     // Past a file size limit a write fails and is reported; the program goes on.
     std::signal(SIGXFSZ, SIG_IGN);
     // One look on every Linux desktop.
-    QApplication::setStyle(new TDesignStyle);
+    const QString base = QStringLiteral("Fusion");
 #endif
+    QApplication::setStyle(new TDesignStyle(base));
     // The user interface is German, Qt's own dialogs included.
     auto* translator = new QTranslator(&app);
     const QStringList folders = {QApplication::applicationDirPath() + QStringLiteral("/translations"),

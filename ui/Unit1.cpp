@@ -186,6 +186,21 @@ TSurveyKind TForm1::SurveyKind() const
     return skFree;
 }
 
+void TForm1::ShowSurveyScreen(TWizardScreen freeScreen)
+{
+    switch (SurveyKind()) {
+    case skFree:
+        ShowScreen(freeScreen);
+        break;
+    case skTeacher:
+        ShowScreen(wsTeacherInfo);
+        break;
+    case skStudent:
+        ShowScreen(wsStudentInfo);
+        break;
+    }
+}
+
 void TForm1::ShowScreen(TWizardScreen screen)
 {
     FScreen = screen;

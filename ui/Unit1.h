@@ -42,6 +42,9 @@ public:
     TWizardScreen Screen() const { return FScreen; }
     void ShowScreen(TWizardScreen screen);
     TSurveyKind SurveyKind() const;
+    // The screen of the chosen survey's own road: freeScreen for a free
+    // survey, the info screen of a built-in one.
+    void ShowSurveyScreen(TWizardScreen freeScreen);
 
     // Runs the save dialog; the chosen full path, or nothing when cancelled.
     std::optional<std::filesystem::path> RunSaveDialog();

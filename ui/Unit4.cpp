@@ -14,15 +14,5 @@ TFrame4::TFrame4(QWidget* parent) : QFrame(parent)
 
 void TFrame4::Button1Click()
 {
-    switch (Form1->SurveyKind()) {
-    case skFree:
-        Form1->ShowScreen(wsTextQuestions);
-        break;
-    case skTeacher:
-        Form1->ShowScreen(wsTeacherInfo);
-        break;
-    case skStudent:
-        Form1->ShowScreen(wsStudentInfo);
-        break;
-    }
+    Form1->ShowSurveyScreen(wsTextQuestions);
 }

@@ -41,15 +41,5 @@ void TFrame5::Button2Click()
 // "zurück": to the screen from which the chosen survey came here.
 void TFrame5::Button3Click()
 {
-    switch (Form1->SurveyKind()) {
-    case skFree:
-        Form1->ShowScreen(wsYesNoQuestions);
-        break;
-    case skTeacher:
-        Form1->ShowScreen(wsTeacherInfo);
-        break;
-    case skStudent:
-        Form1->ShowScreen(wsStudentInfo);
-        break;
-    }
+    Form1->ShowSurveyScreen(wsYesNoQuestions);
 }

@@ -6,10 +6,12 @@
 // a German user; the environment decides the language, so it is set here.
 int main(int argc, char** argv)
 {
+#ifndef _WIN32
     setenv("LANG", "C.UTF-8", 1);
     setenv("LANGUAGE", "de", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -437,8 +437,12 @@ private slots:
         auto seen = AnswerBox();
         Click("Button5");
         const QString target = folder + QStringLiteral("/Ergebniss1.txt");
-        QTRY_COMPARE(seen->text, QStringLiteral("Datei \"%1\" kann nicht erstellt werden. "
-                                                "Datei oder Verzeichnis nicht gefunden.").arg(target));
+        const QString prefix =
+            QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(QDir::toNativeSeparators(target));
+        QTRY_VERIFY2(seen->text.startsWith(prefix) && seen->text.endsWith(QLatin1Char('.')), qPrintable(seen->text));
+#ifndef _WIN32
+        QCOMPARE(seen->text, prefix + QStringLiteral("Datei oder Verzeichnis nicht gefunden."));
+#endif
         QCOMPARE(seen->title, QStringLiteral("Zettlon"));
         QCOMPARE(seen->icon, QMessageBox::Critical);
         QCOMPARE(seen->buttons, QStringList{QStringLiteral("OK")});
