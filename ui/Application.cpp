@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -19,7 +22,7 @@ namespace {
 
 // The platform's style with the measures of the design: check and radio
 // marks of 13 pixels, 4 pixels from their caption, and push button captions
-// that may reach to 2 pixels from the edge, so that captions measured for
+// that may reach to 1 pixel from the edge, so that captions measured for
 // them fit. Over Fusion, group boxes are drawn as designed too: an etched frame
 // with the caption set into its top edge.
 class TDesignStyle : public QProxyStyle {
@@ -48,8 +51,30 @@ public:
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
     {
         if (element == SE_PushButtonContents)
-            return option->rect.adjusted(2, 2, -2, -2);
+            return option->rect.adjusted(1, 1, -1, -1);
         return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    // A push button as Qt's common style draws one, its caption in the
+    // contents rectangle above, whatever the base style would take.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        proxy()->drawControl(CE_PushButtonBevel, button, painter, widget);
+        QStyleOptionButton label = *button;
+        label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = proxy()->subElementRect(SE_PushButtonFocusRect, button, widget);
+            proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -83,6 +108,16 @@ private:
 };
 
 } // namespace
+
+void PrepareEnvironment()
+{
+#ifdef _WIN32
+    const bool hasSansSerif =
+        QFileInfo::exists(qEnvironmentVariable("WINDIR") + QStringLiteral("/Fonts/sserife.fon"));
+    if (!hasSansSerif && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
+}
 
 void PrepareApplication(QApplication& app)
 {

@@ -5,6 +5,7 @@
 #include "ResultRecord.h"
 #include "Text.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QTimer>
@@ -233,7 +234,7 @@ std::optional<std::filesystem::path> TForm1::RunSaveDialog()
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return std::nullopt;
     FLastChosen = SaveDialog1->selectedFiles().constFirst();
-    return ToPath(FLastChosen);
+    return ToPath(QDir::toNativeSeparators(FLastChosen));
 }
 
 void TForm1::ShowSheet()

@@ -5,6 +5,7 @@
 
 int main(int argc, char* argv[])
 {
+    zettlon::ui::PrepareEnvironment();
     QApplication app(argc, argv);
     zettlon::ui::PrepareApplication(app);
     TForm1 form;

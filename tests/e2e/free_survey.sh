@@ -3,10 +3,12 @@
 # window: questions and answers with umlauts, two questionnaires saved through
 # the save dialog, the files compared byte for byte.
 #   free_survey.sh PROGRAM [SHOT_FOLDER]
-# With SHOT_FOLDER, pictures of the welcome screen and of data entry go there.
+# PROGRAM is zettlon or, run under wine, zettlon.exe. With SHOT_FOLDER,
+# pictures of the welcome screen and of data entry go there.
 set -euo pipefail
 
 program=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 shots=${2:-}
 work=$(mktemp -d)
 display=""
@@ -17,7 +19,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "$shots" ] && [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
+    exit 1
+}
 
 # A display of our own.
 for n in $(seq 90 140); do
@@ -34,12 +40,31 @@ export DISPLAY=$display
 setxkbmap de 2>/dev/null || true
 
 mkdir -p "$work/home" "$work/Umfrage"
+if [[ $program == *.exe ]]; then
+    # A wine prefix of its own: one whose server has run without a display opens no windows.
+    run=("$here/../../tools/wine-run" "$program")
+    export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$program")")/wineprefix-x11}
+    typed_path() { local p="Z:$1"; echo "${p//\//\\}"; }
+else
+    run=("$program")
+    typed_path() { echo "$1"; }
+fi
 env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de LANG=C.UTF-8 \
-    "$program" >"$work/zettlon.log" 2>&1 &
+    "${run[@]}" >"$work/zettlon.log" 2>&1 &
 app=$!
-window=$(xdotool search --sync --onlyvisible --name '^Zettlon$' | head -n 1)
-[ -n "$window" ] || fail "no main window"
-sleep 0.5
+# The main window: the largest window of that name (toolkits make helper windows too).
+main_window() {
+    local w best="" size=0 width height
+    for w in $(xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        [ $((WIDTH * HEIGHT)) -gt "$size" ] && size=$((WIDTH * HEIGHT)) && best=$w
+    done
+    [ "$size" -gt 500000 ] && echo "$best"
+}
+window=""
+for _ in $(seq 120); do window=$(main_window) && [ -n "$window" ] && break; sleep 0.5; done
+[ -n "$window" ] || { cat "$work/zettlon.log"; fail "no main window"; }
+sleep 1
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
 pause() { sleep 0.3; }
@@ -62,12 +87,23 @@ screen $((424 + 37)) $((424 + 12))          # "weiter"
 screen $((64 + 20)) $((128 + 10))           # yes/no question 1
 type_text "Zufrieden?"
 screen $((432 + 37)) $((392 + 12))          # "weiter"
+before=" $(xdotool search --onlyvisible --name '.*' 2>/dev/null | tr '\n' ' ') "
 screen $((224 + 84)) $((272 + 12))          # "Dateinamen festlegen"
-dialog=$(xdotool search --sync --onlyvisible --name 'Speichern' | head -n 1)
+# The save dialog, Qt's own or the system's: the new window of dialog size.
+dialog=""
+for _ in $(seq 60); do
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+        [[ $before == *" $w "* ]] && continue
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        [ "$WIDTH" -gt 300 ] && [ "$HEIGHT" -gt 200 ] && dialog=$w && break
+    done
+    [ -n "$dialog" ] && break
+    sleep 0.25
+done
 [ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus "$dialog"
-pause
-type_text "$work/Umfrage/Ergebniss"
+xdotool windowfocus "$dialog" 2>/dev/null || true
+sleep 0.5
+type_text "$(typed_path "$work/Umfrage/Ergebniss")"
 key Return
 sleep 0.5
 xdotool windowfocus "$window"

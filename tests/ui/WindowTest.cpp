@@ -137,7 +137,8 @@ private:
         return shown.join(QLatin1Char(','));
     }
 
-    QString Path(const QString& name) const { return dir->filePath(name); }
+    // A path in the temporary folder, as the system writes it.
+    QString Path(const QString& name) const { return QDir::toNativeSeparators(dir->filePath(name)); }
 
     // Free survey with the given questions, up to the storage screen.
     void FreeSurveyToStorage(const QStringList& text, const QStringList& yesNo)
@@ -331,7 +332,7 @@ private slots:
         QCOMPARE(form->focusWidget(), W(QStringLiteral("Edit1")));
 
         // The dialog offers the path chosen last.
-        QCOMPARE(form->SaveDialog1->selectedFiles().value(0), Path(QStringLiteral("Ergebniss.txt")));
+        QCOMPARE(QDir::toNativeSeparators(form->SaveDialog1->selectedFiles().value(0)), Path(QStringLiteral("Ergebniss.txt")));
     }
 
     void continuedSeries_data()
@@ -428,7 +429,7 @@ private slots:
         FreeSurveyToStorage({QStringLiteral("Klasse")}, {});
         const QString folder = Path(QStringLiteral("Umfrage"));
         QDir().mkpath(folder);
-        AnswerSaveDialog(folder + QStringLiteral("/Ergebniss.txt"));
+        AnswerSaveDialog(QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss.txt")));
         Click(Button("Frame51", "Button1"));
         W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("9b"));
         QDir(folder).removeRecursively();
@@ -436,7 +437,7 @@ private slots:
         // Automatic stops at the failing save: record shown, answers and number kept.
         auto seen = AnswerBox();
         Click("Button5");
-        const QString target = folder + QStringLiteral("/Ergebniss1.txt");
+        const QString target = QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss1.txt"));
         const QString prefix =
             QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(QDir::toNativeSeparators(target));
         QTRY_VERIFY2(seen->text.startsWith(prefix) && seen->text.endsWith(QLatin1Char('.')), qPrintable(seen->text));
@@ -719,7 +720,7 @@ private slots:
                 room = label->width();
                 // Nor may the label reach past its screen or window.
                 if (label->geometry().right() >= label->parentWidget()->width())
-                    cut << QStringLiteral("%1 reaches past its screen").arg(label->objectName());
+                    cut << QStringLiteral("%1 in %2 reaches past it").arg(label->objectName(), label->parentWidget()->objectName());
             } else if (auto* button = qobject_cast<QPushButton*>(w)) {
                 QStyleOptionButton option;
                 option.initFrom(button);
@@ -863,6 +864,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    zettlon::ui::PrepareEnvironment();
     QApplication app(argc, argv);
     zettlon::ui::PrepareApplication(app);
     WindowTest test;
