@@ -122,7 +122,7 @@ void PrepareEnvironment()
 void PrepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Zettlon"));
-    QApplication::setDesktopFileName(QStringLiteral("zettlon"));
+    QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Zettlon"));
 #ifdef _WIN32
     const QString base = QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive)
                              ? QStringLiteral("windowsvista")

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Debian package as a system gets it: unpacked into a scratch root, its
+# dependencies named, its desktop entry and AppStream file valid, and the
+# installed program started to its main window in a real X window.
+#   deb_starts.sh PACKAGE_FOLDER
+set -euo pipefail
+deb=$(ls "$1"/zettlon_*.deb | head -n 1)
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation fonts-wine qt6-translations-l10n; do
+    [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+for f in usr/bin/zettlon usr/share/applications/org.zettlon.Zettlon.desktop \
+         usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/org.zettlon.Zettlon.svg \
+         usr/share/icons/hicolor/48x48/apps/org.zettlon.Zettlon.png \
+         usr/share/icons/hicolor/128x128/apps/org.zettlon.Zettlon.png; do
+    [ -s "$root/$f" ] || fail "$f is not in the package"
+done
+desktop-file-validate "$root/usr/share/applications/org.zettlon.Zettlon.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml"
+
+for n in $(seq 191 240); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+DISPLAY=$display HOME="$work" XDG_RUNTIME_DIR="$work" env -u QT_QPA_PLATFORM "$root/usr/bin/zettlon" >"$work/log" 2>&1 &
+app=$!
+for _ in $(seq 60); do
+    for w in $(DISPLAY=$display xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
+        eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$w")"
+        if [ "$WIDTH" -ge 977 ] && [ "$HEIGHT" -ge 669 ]; then
+            echo "package: the installed zettlon started to its main window"
+            exit 0
+        fi
+    done
+    kill -0 "$app" 2>/dev/null || { cat "$work/log"; fail "the installed zettlon ended"; }
+    sleep 0.25
+done
+cat "$work/log"
+fail "no main window"
