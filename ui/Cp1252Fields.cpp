@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace zettlon::ui {
@@ -115,10 +116,20 @@ void KeepCp1252(QPlainTextEdit* field)
         }
         if (added <= 0)
             return;
+        const int end = std::min(position + added, doc->characterCount() - 1);
+        // Most text is typed or composed from what the code page holds: one look at it.
+        QTextCursor inserted(doc);
+        inserted.setPosition(position);
+        inserted.setPosition(end, QTextCursor::KeepAnchor);
+        const QString text = inserted.selectedText();
+        const bool allKept = std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
+            return ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator || CharToCp1252(ch.unicode());
+        });
+        if (allKept)
+            return;
         std::u32string lost;
         // Characters are replaced from the last one back, so that the
         // positions of those before stay valid.
-        const int end = std::min(position + added, doc->characterCount() - 1);
         QList<QPair<int, int>> replace; // position, length in UTF-16 units
         for (int p = position; p < end; ++p) {
             const QChar ch = doc->characterAt(p);

@@ -103,15 +103,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint().width(), label->height());
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilter(QStringLiteral("FragebogenDateien (*.txt)"));
-    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-    SaveDialog1->setSizeGripEnabled(true);
-
     OnClick(Button1, this, [this] { Button1Click(); });
     OnClick(Button3, this, [this] { Button3Click(); });
     OnClick(Button4, this, [this] { Button4Click(); });
@@ -227,13 +218,29 @@ void TForm1::ShowScreen(TWizardScreen screen)
     }
 }
 
+QFileDialog* TForm1::SaveDialog()
+{
+    if (!SaveDialog1) {
+        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1->setNameFilter(QStringLiteral("FragebogenDateien (*.txt)"));
+        SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+        SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+        SaveDialog1->setSizeGripEnabled(true);
+    }
+    return SaveDialog1;
+}
+
 std::optional<std::filesystem::path> TForm1::RunSaveDialog()
 {
+    QFileDialog* dialog = SaveDialog();
     if (!FLastChosen.isEmpty())
-        SaveDialog1->selectFile(FLastChosen);
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        dialog->selectFile(FLastChosen);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    FLastChosen = SaveDialog1->selectedFiles().constFirst();
+    FLastChosen = dialog->selectedFiles().constFirst();
     return ToPath(QDir::toNativeSeparators(FLastChosen));
 }
 
@@ -244,9 +251,6 @@ void TForm1::ShowSheet()
         SetLabelText(FCaptions[i - 1], FromCp1252(slot.Caption));
         FCaptions[i - 1]->setVisible(slot.Shown);
         FAnswers[i - 1]->setVisible(slot.Shown);
-        const QString answer = FromCp1252(slot.Answer);
-        if (FAnswers[i - 1]->text() != answer)
-            FAnswers[i - 1]->setText(answer);
     }
     for (int j = 1; j <= YesNoSlotCount; ++j) {
         const auto& slot = Sheet.YesNoSlot(j);
@@ -254,7 +258,19 @@ void TForm1::ShowSheet()
         FBoxes[j - 1]->setVisible(slot.Shown);
         for (QRadioButton* button : {FYes[j - 1], FNo[j - 1]})
             button->setAccessibleDescription(FromCp1252(slot.Caption));
-        switch (slot.Answer) {
+    }
+    ShowAnswers();
+}
+
+void TForm1::ShowAnswers()
+{
+    for (int i = 1; i <= TextSlotCount; ++i) {
+        const auto& answer = Sheet.TextSlot(i).Answer;
+        if (answer.empty() ? !FAnswers[i - 1]->text().isEmpty() : ToCp1252(FAnswers[i - 1]->text()) != answer)
+            FAnswers[i - 1]->setText(FromCp1252(answer));
+    }
+    for (int j = 1; j <= YesNoSlotCount; ++j) {
+        switch (Sheet.YesNoSlot(j).Answer) {
         case yaYes:
             FYes[j - 1]->setChecked(true);
             break;
@@ -300,7 +316,7 @@ void TForm1::Save()
 void TForm1::Next()
 {
     Series.AdvanceToNextQuestionnaire(Sheet);
-    ShowSheet();
+    ShowAnswers();
     ShowSeries();
     Button3->setEnabled(false);
     Button4->setEnabled(false);

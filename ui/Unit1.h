@@ -37,7 +37,8 @@ public:
 
     zettlon::TEntrySheet Sheet;
     zettlon::TResultSeries Series;
-    QFileDialog* SaveDialog1;
+    // Made when it is first needed, so that the start need not wait for it.
+    QFileDialog* SaveDialog1 = nullptr;
 
     TWizardScreen Screen() const { return FScreen; }
     void ShowScreen(TWizardScreen screen);
@@ -49,8 +50,10 @@ public:
     // Runs the save dialog; the chosen full path, or nothing when cancelled.
     std::optional<std::filesystem::path> RunSaveDialog();
 
-    // Draw the entry area from the sheet, and the prompt and fields from the series.
+    // Draw the entry area from the sheet (questions, shown slots and answers;
+    // or the answers alone), and the prompt and fields from the series.
     void ShowSheet();
+    void ShowAnswers();
     void ShowSeries();
     void MakeCreateAndAutomaticAvailable();
 
@@ -79,6 +82,7 @@ private:
     void UpdateBoxFocus(int j);
     void FocusFirstAnswer() { FocusEntry(0); }
     void FitToFrame();
+    QFileDialog* SaveDialog();
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
     QLineEdit* FAnswers[zettlon::TextSlotCount];
