@@ -195,7 +195,13 @@ struct TFullSurvey {
         form.ShowSeries();
         form.ShowScreen(wsNone);
         form.MakeCreateAndAutomaticAvailable();
+        form.show();
+        QApplication::processEvents();
     }
+
+    // What the event loop does between two clicks: the repaint of what the
+    // command changed, and the events it posted.
+    void BetweenClicks() { QApplication::processEvents(); }
 
     // Types the answers of one questionnaire, as the user would.
     void Answer(int n)
@@ -222,12 +228,18 @@ void BM_AutomaticCommand(benchmark::State& state)
 {
     TFullSurvey survey(FreshFolder("bench-automatic"));
     int n = 0;
+    double repaint = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto start = Clock::now();
+        survey.BetweenClicks();
+        repaint += std::chrono::duration<double>(Clock::now() - start).count();
         survey.Answer(++n);
         state.ResumeTiming();
         survey.form.Button5Click();
     }
+    // For information: the repaint after each command, which the command does not wait for.
+    state.counters["repaint_us"] = repaint / static_cast<double>(state.iterations()) * 1e6;
 }
 
 // What a durable save cannot do without: a new file, write, fsync, rename, fsync of the folder.
@@ -275,6 +287,7 @@ void BM_TenThousandQuestionnaires(benchmark::State& state)
         TFullSurvey survey(FreshFolder("bench-10000"));
         double first = 0, last = 0, rssFirst = 0, rssLast = 0;
         for (int n = 1; n <= total; ++n) {
+            survey.BetweenClicks();
             survey.Answer(n);
             const auto start = Clock::now();
             survey.form.Button5Click();
@@ -287,7 +300,11 @@ void BM_TenThousandQuestionnaires(benchmark::State& state)
                 rssFirst = ResidentMiB();
             if (n == total)
                 rssLast = ResidentMiB();
+            if (n % slice == 0)
+                std::fprintf(stderr, "%s%.1f", n == slice ? "memory (MiB) after each 1,000 questionnaires: " : " ",
+                             ResidentMiB());
         }
+        std::fprintf(stderr, "\n");
         if (survey.form.Series.Number() != total + 1 || !fs::exists(fs::current_path() / "bench-10000" / "Ergebniss10000.txt"))
             state.SkipWithError("the run did not save 10,000 questionnaires");
         state.counters["first_1000_ms_each"] = first / slice * 1e3;

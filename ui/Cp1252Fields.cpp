@@ -55,6 +55,14 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        if (std::all_of(input.cbegin(), input.cend(),
+                        [](QChar ch) { return !IsLineBreak(ch.unicode()) && CharToCp1252(ch.unicode()); })) {
+            if (input.isEmpty() && !FField->toolTip().isEmpty()) {
+                FField->setToolTip(QString());
+                FField->setProperty("lostCharacters", QVariant());
+            }
+            return Acceptable;
+        }
         std::u32string lost;
         QString kept;
         kept.reserve(input.size());
@@ -71,7 +79,7 @@ public:
             if (IsLineBreak(c)) {
                 kept += QLatin1Char(' ');
             } else if (CharToCp1252(c)) {
-                kept += input.mid(i, units);
+                kept += input[i];
             } else {
                 kept += QLatin1Char('?');
                 lost += c;
@@ -84,12 +92,8 @@ public:
             input = kept;
             pos = std::min<int>(keptPos, static_cast<int>(kept.size()));
         }
-        if (!lost.empty()) {
+        if (!lost.empty())
             Announce(FField, lost);
-        } else if (input.isEmpty() && !FField->toolTip().isEmpty()) {
-            FField->setToolTip(QString());
-            FField->setProperty("lostCharacters", QVariant());
-        }
         return Acceptable;
     }
 

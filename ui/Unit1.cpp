@@ -17,8 +17,13 @@ TForm1* Form1 = nullptr;
 
 void zettlon::ui::SetLabelText(QLabel* label, const QString& text)
 {
+    if (label->text() == text && label->width() > 0)
+        return;
     label->setText(text);
-    label->resize(label->sizeHint().width(), label->height());
+    // A plain one-line text: its own width, without the label's general layout.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+    label->resize(width + 2 * label->margin(), label->height());
 }
 
 namespace {
@@ -99,7 +104,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         UpdateBoxFocus(j);
     }
     KeepCp1252(Memo1);
-    SetLabelText(Label26, Label26->text());
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint().width(), label->height());
 
@@ -288,7 +292,8 @@ void TForm1::ShowAnswers()
 void TForm1::ShowSeries()
 {
     SetLabelText(Label26, FromCp1252(Series.Prompt()));
-    Edit26->setText(FromPath(Series.BasePath()));
+    if (const QString base = FromPath(Series.BasePath()); Edit26->text() != base)
+        Edit26->setText(base);
     Edit27->setText(QString::fromStdString(DecimalForm(Series.Number())));
 }
 
