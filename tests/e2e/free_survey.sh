@@ -102,7 +102,7 @@ for _ in $(seq 60); do
 done
 [ -n "$dialog" ] || fail "no save dialog"
 xdotool windowfocus "$dialog" 2>/dev/null || true
-sleep 0.5
+sleep 1
 type_text "$(typed_path "$work/Umfrage/Ergebniss")"
 key Return
 sleep 0.5
@@ -127,10 +127,12 @@ shot entry
 click $((696 + 56)) $((600 + 12))           # "Fragebogen speichern"
 sleep 0.5
 
-expect() { # file, expected bytes as printf format
+expect() { # file, expected bytes as printf format; a slow machine gets half a minute
     printf "$2" >"$work/expected"
+    for _ in $(seq 60); do cmp -s "$work/expected" "$1" && return 0; sleep 0.5; done
     [ -f "$1" ] || fail "$1 was not written"
-    cmp "$work/expected" "$1" || { od -c "$1" | head -20; fail "$1 differs"; }
+    od -c "$1" | head -20
+    fail "$1 differs"
 }
 expect "$work/Umfrage/Ergebniss1.txt" \
     'Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xfcnsche = mehr Spa\xdf f\xfcr \xd6d\xf6n\r\nZufrieden? = Ja\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
