@@ -11,7 +11,7 @@ program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 shots=${2:-}
 work=$(mktemp -d)
-display=""
+. "$here/x11.sh"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -25,17 +25,7 @@ fail() {
     exit 1
 }
 
-# A display of our own.
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    display=":$n"
-    break
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY=$display
+start_xvfb || fail "no X server"
 # A German keyboard has the umlauts on keys of their own.
 setxkbmap de 2>/dev/null || true
 
@@ -52,18 +42,7 @@ fi
 env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de LANG=C.UTF-8 \
     "${run[@]}" >"$work/zettlon.log" 2>&1 &
 app=$!
-# The main window: the largest window of that name (toolkits make helper windows too).
-main_window() {
-    local w best="" size=0 width height
-    for w in $(xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        [ $((WIDTH * HEIGHT)) -gt "$size" ] && size=$((WIDTH * HEIGHT)) && best=$w
-    done
-    [ "$size" -gt 500000 ] && echo "$best"
-}
-window=""
-for _ in $(seq 120); do window=$(main_window) && [ -n "$window" ] && break; sleep 0.5; done
-[ -n "$window" ] || { cat "$work/zettlon.log"; fail "no main window"; }
+window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main window"; }
 sleep 1
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 

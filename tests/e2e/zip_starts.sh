@@ -7,6 +7,7 @@ set -euo pipefail
 zip=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+. "$here/x11.sh"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     WINEPREFIX="$work/prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
@@ -40,25 +41,10 @@ actual=$(cd "$folder" && find "$top" -mindepth 0 \( -type d -printf '%p/\n' -o -
 [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "the zip holds:
 $actual"
 
-for n in $(seq 141 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY=$display WINEPREFIX="$work/prefix"
+start_xvfb || fail "no X server"
+export WINEPREFIX="$work/prefix"
 "$here/../../tools/wine-run" "$folder/$top/zettlon.exe" >"$work/zettlon.log" 2>&1 &
 app=$!
-for _ in $(seq 240); do
-    for w in $(xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" -ge 977 ] && [ "$HEIGHT" -ge 669 ]; then
-            echo "zip: zettlon.exe started to its main window from \"$folder\""
-            exit 0
-        fi
-    done
-    kill -0 "$app" 2>/dev/null || { cat "$work/zettlon.log"; fail "zettlon.exe ended"; }
-    sleep 0.5
-done
-cat "$work/zettlon.log"
-fail "no main window"
+# A fresh wine prefix is made first: that takes a while.
+wait_main_window 120 >/dev/null || { cat "$work/zettlon.log"; fail "no main window"; }
+echo "zip: zettlon.exe started to its main window from \"$folder\""

@@ -6,6 +6,7 @@
 set -euo pipefail
 deb=$(ls "$1"/zettlon_*.deb | head -n 1)
 work=$(mktemp -d)
+. "$(dirname "$0")/../e2e/x11.sh"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -31,24 +32,8 @@ done
 desktop-file-validate "$root/usr/share/applications/org.zettlon.Zettlon.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml"
 
-for n in $(seq 191 240); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-DISPLAY=$display HOME="$work" XDG_RUNTIME_DIR="$work" env -u QT_QPA_PLATFORM "$root/usr/bin/zettlon" >"$work/log" 2>&1 &
+start_xvfb || fail "no X server"
+HOME="$work" XDG_RUNTIME_DIR="$work" env -u QT_QPA_PLATFORM "$root/usr/bin/zettlon" >"$work/log" 2>&1 &
 app=$!
-for _ in $(seq 60); do
-    for w in $(DISPLAY=$display xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
-        eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" -ge 977 ] && [ "$HEIGHT" -ge 669 ]; then
-            echo "package: the installed zettlon started to its main window"
-            exit 0
-        fi
-    done
-    kill -0 "$app" 2>/dev/null || { cat "$work/log"; fail "the installed zettlon ended"; }
-    sleep 0.25
-done
-cat "$work/log"
-fail "no main window"
+wait_main_window 60 >/dev/null || { cat "$work/log"; fail "no main window"; }
+echo "package: the installed zettlon started to its main window"

@@ -1,0 +1,36 @@
+# Shared by the tests that drive a real window (sourced): an X server of the
+# test's own, and the program's main window on it.
+
+# Starts Xvfb on a display it finds free; sets DISPLAY, and xvfb to its process.
+start_xvfb() {
+    local fifo n=""
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb=$!
+    read -r n <"$fifo" || true
+    rm -f "$fifo"
+    [ -n "$n" ] || return 1
+    export DISPLAY=":$n"
+}
+
+# Prints the main window once it is shown at its full size: the largest
+# visible window named Zettlon (toolkits make helper windows too). Gives up
+# after the given seconds, or when the process $app has ended.
+wait_main_window() {
+    local deadline=$((SECONDS + ${1:-60})) w best size
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        best="" size=0
+        for w in $(xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$w")"
+            if [ "$WIDTH" -ge 977 ] && [ "$HEIGHT" -ge 669 ] && [ $((WIDTH * HEIGHT)) -gt "$size" ]; then
+                size=$((WIDTH * HEIGHT))
+                best=$w
+            fi
+        done
+        [ -n "$best" ] && { echo "$best"; return 0; }
+        if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then return 1; fi
+        sleep 0.25
+    done
+    return 1
+}
