@@ -1,10 +1,8 @@
 #include "Screen.h"
 
 #include "Cp1252Fields.h"
-#include "Unit1.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace zettlon::ui {
