@@ -1,8 +1,10 @@
 #include "Screen.h"
 
 #include "Cp1252Fields.h"
+#include "Text.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace zettlon::ui {
@@ -15,6 +17,24 @@ void PrepareScreen(QFrame* screen)
     screen->setAutoFillBackground(true);
     for (QLineEdit* field : screen->findChildren<QLineEdit*>())
         KeepCp1252(field);
+}
+
+void NameQuestionFields(QFrame* screen, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        screen->findChild<QLabel*>(QStringLiteral("Label%1").arg(i))
+            ->setBuddy(screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i)));
+}
+
+std::string QuestionText(const QFrame* screen, int i)
+{
+    return ToCp1252(screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->text());
+}
+
+void ClearQuestionFields(QFrame* screen)
+{
+    for (QLineEdit* field : screen->findChildren<QLineEdit*>())
+        field->clear();
 }
 
 } // namespace zettlon::ui

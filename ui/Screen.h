@@ -3,10 +3,28 @@
 // What every wizard screen shares: the grey of the screen area and fields
 // that keep to Windows-1252.
 
+#include <array>
+#include <string>
+
 class QFrame;
 
 namespace zettlon::ui {
 
 void PrepareScreen(QFrame* screen);
+
+// A question screen: "Frage i:" (Label<i>) names field Edit<i> for a screen
+// reader, and the question list is the fields' texts, entry i from Edit<i>.
+void NameQuestionFields(QFrame* screen, int count);
+std::string QuestionText(const QFrame* screen, int i);
+void ClearQuestionFields(QFrame* screen);
+
+template <size_t N>
+std::array<std::string, N> QuestionList(const QFrame* screen)
+{
+    std::array<std::string, N> questions;
+    for (size_t i = 0; i < N; ++i)
+        questions[i] = QuestionText(screen, static_cast<int>(i) + 1);
+    return questions;
+}
 
 } // namespace zettlon::ui

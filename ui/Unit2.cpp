@@ -2,10 +2,7 @@
 
 #include "Screen.h"
 #include "Surveys.h"
-#include "Text.h"
 #include "Unit1.h"
-
-#include <QRegularExpression>
 
 using namespace zettlon;
 using namespace zettlon::ui;
@@ -14,8 +11,7 @@ TFrame2::TFrame2(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
     PrepareScreen(this);
-    for (QLabel* label : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label([1-9]|1[0-9]|2[0-5])$"))))
-        label->setBuddy(findChild<QLineEdit*>(QStringLiteral("Edit") + label->objectName().mid(5)));
+    NameQuestionFields(this, TextSlotCount);
     // "weiter" is bound by the main window (Frame21Button1Click).
     OnClick(Button2, this, [this] { Button2Click(); });
 }
@@ -23,10 +19,7 @@ TFrame2::TFrame2(QWidget* parent) : QFrame(parent)
 // "weiter": entry i of the question list is the text of field Edit<i>.
 void TFrame2::Button1Click()
 {
-    TTextQuestionList questions;
-    for (int i = 1; i <= TextSlotCount; ++i)
-        questions[i - 1] = ToCp1252(findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->text());
-    ApplyFreeTextQuestions(Form1->Sheet, questions);
+    ApplyFreeTextQuestions(Form1->Sheet, QuestionList<TextSlotCount>(this));
     Form1->ShowSheet();
     Form1->ShowScreen(wsYesNoQuestions);
 }
@@ -38,6 +31,5 @@ void TFrame2::Button2Click()
 
 void TFrame2::ClearQuestions()
 {
-    for (QLineEdit* field : findChildren<QLineEdit*>())
-        field->clear();
+    ClearQuestionFields(this);
 }
