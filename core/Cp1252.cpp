@@ -131,12 +131,4 @@ std::string Utf8ToCp1252(std::string_view text, std::u32string* lost)
     return out;
 }
 
-std::string Utf8FromChars(std::u32string_view chars)
-{
-    std::string out;
-    for (char32_t c : chars)
-        AppendUtf8(out, c);
-    return out;
-}
-
 } // namespace zettlon

@@ -27,7 +27,4 @@ std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf16ToCp1252(std::u16string_view text, std::u32string* lost = nullptr);
 std::string Utf8ToCp1252(std::string_view text, std::u32string* lost = nullptr);
 
-// UTF-8 of a sequence of Unicode characters.
-std::string Utf8FromChars(std::u32string_view chars);
-
 } // namespace zettlon

@@ -3,7 +3,6 @@
 #include "Fonts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPainter>

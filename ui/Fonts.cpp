@@ -1,7 +1,6 @@
 #include "Fonts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QWidget>
