@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the program against the limits of the machine it runs on:
 //  - start to the main window shown, against a bare window with the same
 //    number and kinds of controls (the toolkit's own cost), and peak memory;

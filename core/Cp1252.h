@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Windows-1252 is the program's text form: captions, answers and record text

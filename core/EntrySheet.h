@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The questions of the current survey and the answers of the questionnaire

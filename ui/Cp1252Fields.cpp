@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Cp1252Fields.h"
 
 #include "Cp1252.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Fields whose text is saved as Windows-1252 show exactly what will be saved:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What only a POSIX system lets a test do to a save: symbolic links, another
 // user, file systems of the test's own (read-only, full) and a file size limit.
 

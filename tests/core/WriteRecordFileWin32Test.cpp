@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What only Windows has: device names in every folder, files held open
 // without sharing, and the read-only attribute.
 

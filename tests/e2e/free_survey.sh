@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zettlon contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A person's road through a free survey, in the real program in a real X
 # window: questions and answers with umlauts, two questionnaires saved through
 # the save dialog, the files compared byte for byte.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Zettlon contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the tests that drive a real window (sourced): an X server of the
 # test's own, and the program's main window on it.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zettlon contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portable Windows build as a user gets it: unpacked into a folder whose
 # name has a blank and an umlaut, it holds exactly what it needs and starts
 # under wine, in a fresh wine prefix, to its main window.

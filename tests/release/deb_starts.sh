@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zettlon contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a system gets it: unpacked into a scratch root, its
 # dependencies named, its desktop entry and AppStream file valid, and the
 # installed program started to its main window in a real X window.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window program in-process on the offscreen platform: controls are found
 // by their names, clicked and typed into as a user does.
 
