@@ -2,7 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Shared by the tests that drive a real window (sourced): an X server of the
-# test's own, and the program's main window on it.
+# test's own with a window manager on it, as on a user's desktop, and the
+# program's main window there.
+
+# Whatever the caller's shell had: xdotool types umlauts only in a UTF-8 locale.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # Starts Xvfb on a display it finds free; sets DISPLAY, and xvfb to its process.
 start_xvfb() {
@@ -15,6 +19,28 @@ start_xvfb() {
     rm -f "$fifo"
     [ -n "$n" ] || return 1
     export DISPLAY=":$n"
+}
+
+# Xvfb with openbox managing its windows; sets wm to openbox's process. Returns
+# once the window manager has taken the screen.
+start_desktop() {
+    start_xvfb || return 1
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    local _
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ends what start_desktop started.
+stop_desktop() {
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    true
 }
 
 # Prints the main window once it is shown at its full size: the largest

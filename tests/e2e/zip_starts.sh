@@ -13,7 +13,7 @@ work=$(mktemp -d)
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     WINEPREFIX="$work/prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    stop_desktop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,7 +43,7 @@ actual=$(cd "$folder" && find "$top" -mindepth 0 \( -type d -printf '%p/\n' -o -
 [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "the zip holds:
 $actual"
 
-start_xvfb || fail "no X server"
+start_desktop || fail "no X server with a window manager"
 export WINEPREFIX="$work/prefix"
 "$here/../../tools/wine-run" "$folder/$top/zettlon.exe" >"$work/zettlon.log" 2>&1 &
 app=$!

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../e2e/x11.sh"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    stop_desktop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,7 +34,7 @@ done
 desktop-file-validate "$root/usr/share/applications/org.zettlon.Zettlon.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml"
 
-start_xvfb || fail "no X server"
+start_desktop || fail "no X server with a window manager"
 HOME="$work" XDG_RUNTIME_DIR="$work" env -u QT_QPA_PLATFORM "$root/usr/bin/zettlon" >"$work/log" 2>&1 &
 app=$!
 wait_main_window 60 >/dev/null || { cat "$work/log"; fail "no main window"; }
