@@ -4,6 +4,7 @@
 #include "Application.h"
 
 #include "Fonts.h"
+#include "SaveDialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ void PrepareApplication(QApplication& app)
             break;
         }
     LoadDesignFaces();
+    KeepDialogStateToTheRun();
 }
 
 } // namespace zettlon::ui

@@ -29,6 +29,14 @@ void NameQuestionFields(QFrame* screen, int count)
             ->setBuddy(screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i)));
 }
 
+QList<QLineEdit*> QuestionFields(QFrame* screen, int count)
+{
+    QList<QLineEdit*> fields;
+    for (int i = 1; i <= count; ++i)
+        fields << screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i));
+    return fields;
+}
+
 std::string QuestionText(const QFrame* screen, int i)
 {
     return ToCp1252(screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->text());

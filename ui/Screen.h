@@ -9,7 +9,10 @@
 #include <array>
 #include <string>
 
+#include <QList>
+
 class QFrame;
+class QLineEdit;
 
 namespace zettlon::ui {
 
@@ -18,6 +21,8 @@ void PrepareScreen(QFrame* screen);
 // A question screen: "Frage i:" (Label<i>) names field Edit<i> for a screen
 // reader, and the question list is the fields' texts, entry i from Edit<i>.
 void NameQuestionFields(QFrame* screen, int count);
+// Edit1 to Edit<count>, in the order of their numbers.
+QList<QLineEdit*> QuestionFields(QFrame* screen, int count);
 std::string QuestionText(const QFrame* screen, int i);
 void ClearQuestionFields(QFrame* screen);
 

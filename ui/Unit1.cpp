@@ -5,6 +5,8 @@
 
 #include "Cp1252Fields.h"
 #include "Fonts.h"
+#include "Keyboard.h"
+#include "SaveDialog.h"
 #include "ResultRecord.h"
 #include "Text.h"
 
@@ -107,6 +109,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         UpdateBoxFocus(j);
     }
     KeepCp1252(Memo1);
+    PressButtonsOnReturn(this);
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint().width(), label->height());
 
@@ -154,6 +157,12 @@ QWidget* TForm1::ChainScreen(QWidget* previous, QWidget* screen)
 
 TForm1::~TForm1()
 {
+    // Qt writes the dialog's state as it destroys it.
+    if (SaveDialog1) {
+        delete SaveDialog1;
+        SaveDialog1 = nullptr;
+        ForgetDialogState();
+    }
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -214,40 +223,27 @@ void TForm1::ShowScreen(TWizardScreen screen)
         if (value == screen)
             shown = frame;
     }
-    if (shown) {
-        // Keyboard users go on in the screen just shown.
-        const QWidget* focus = focusWidget();
-        if (!focus || !focus->isVisibleTo(this) || !shown->isAncestorOf(focus))
-            if (QWidget* first = shown->nextInFocusChain(); first && shown->isAncestorOf(first))
-                first->setFocus(Qt::TabFocusReason);
-    } else {
+    UpdateEntryFocus();
+    // Typing goes on at once in the screen just shown, or in the first answer.
+    if (!shown)
         FocusFirstAnswer();
-    }
+    else if (QWidget* first = FirstInput(shown))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 QFileDialog* TForm1::SaveDialog()
 {
-    if (!SaveDialog1) {
-        SaveDialog1 = new QFileDialog(this);
-        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-        SaveDialog1->setFileMode(QFileDialog::AnyFile);
-        SaveDialog1->setNameFilter(QStringLiteral("FragebogenDateien (*.txt)"));
-        SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-        SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-        SaveDialog1->setSizeGripEnabled(true);
-    }
+    if (!SaveDialog1)
+        SaveDialog1 = MakeSaveDialog(this);
     return SaveDialog1;
 }
 
 std::optional<std::filesystem::path> TForm1::RunSaveDialog()
 {
-    QFileDialog* dialog = SaveDialog();
-    if (!FLastChosen.isEmpty())
-        dialog->selectFile(FLastChosen);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const QString chosen = zettlon::ui::RunSaveDialog(SaveDialog(), FLastChosen);
+    if (chosen.isEmpty())
         return std::nullopt;
-    FLastChosen = dialog->selectedFiles().constFirst();
+    FLastChosen = chosen;
     return ToPath(QDir::toNativeSeparators(FLastChosen));
 }
 
@@ -423,9 +419,18 @@ void TForm1::FocusAfter(QWidget* entry)
 // there is none. The other button still takes a click and the arrow keys.
 void TForm1::UpdateBoxFocus(int j)
 {
-    const bool no = FNo[j - 1]->isChecked();
-    FYes[j - 1]->setFocusPolicy(no ? Qt::ClickFocus : Qt::StrongFocus);
-    FNo[j - 1]->setFocusPolicy(no ? Qt::StrongFocus : Qt::ClickFocus);
+    KeepOneTabStop({FYes[j - 1], FNo[j - 1]}, FScreen == wsNone);
+}
+
+// While a screen lies over the entry area, what it covers takes no focus.
+void TForm1::UpdateEntryFocus()
+{
+    const Qt::FocusPolicy policy = FScreen == wsNone ? Qt::StrongFocus : Qt::NoFocus;
+    for (QLineEdit* answer : FAnswers)
+        answer->setFocusPolicy(policy);
+    for (int j = 1; j <= YesNoSlotCount; ++j)
+        UpdateBoxFocus(j);
+    Memo1->setFocusPolicy(policy);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -83,6 +83,7 @@ private:
     void FocusEntry(int from);
     void FocusAfter(QWidget* entry);
     void UpdateBoxFocus(int j);
+    void UpdateEntryFocus();
     void FocusFirstAnswer() { FocusEntry(0); }
     void FitToFrame();
     QFileDialog* SaveDialog();

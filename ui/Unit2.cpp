@@ -3,6 +3,7 @@
 
 #include "Unit2.h"
 
+#include "Keyboard.h"
 #include "Screen.h"
 #include "Surveys.h"
 #include "Unit1.h"
@@ -15,6 +16,7 @@ TFrame2::TFrame2(QWidget* parent) : QFrame(parent)
     setupUi(this);
     PrepareScreen(this);
     NameQuestionFields(this, TextSlotCount);
+    NextFieldOnReturn(QuestionFields(this, TextSlotCount), Button1);
     // "weiter" is bound by the main window (Frame21Button1Click).
     OnClick(Button2, this, [this] { Button2Click(); });
 }

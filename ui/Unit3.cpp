@@ -3,6 +3,7 @@
 
 #include "Unit3.h"
 
+#include "Keyboard.h"
 #include "Screen.h"
 #include "Surveys.h"
 #include "Unit1.h"
@@ -15,6 +16,7 @@ TFrame3::TFrame3(QWidget* parent) : QFrame(parent)
     setupUi(this);
     PrepareScreen(this);
     NameQuestionFields(this, YesNoSlotCount);
+    NextFieldOnReturn(QuestionFields(this, YesNoSlotCount), Button1);
     OnClick(Button1, this, [this] { Button1Click(); });
     OnClick(Button2, this, [this] { Button2Click(); });
 }

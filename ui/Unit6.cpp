@@ -3,6 +3,7 @@
 
 #include "Unit6.h"
 
+#include "Keyboard.h"
 #include "Screen.h"
 #include "Text.h"
 #include "Unit1.h"
@@ -15,6 +16,7 @@ TFrame6::TFrame6(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
     PrepareScreen(this);
+    ForwardOnReturn(this, Button1);
     OnClick(Button1, this, [this] { Button1Click(); });
     OnClick(Button2, this, [this] { Button2Click(); });
 }

@@ -3,6 +3,7 @@
 
 #include "Unit7.h"
 
+#include "Keyboard.h"
 #include "Screen.h"
 #include "Surveys.h"
 #include "Unit1.h"
@@ -14,6 +15,7 @@ TFrame7::TFrame7(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
     PrepareScreen(this);
+    ForwardOnReturn(this, Button1);
     OnClick(Button1, this, [this] { Button1Click(); });
     OnClick(Button2, this, [this] { Button2Click(); });
 }

@@ -3,6 +3,7 @@
 
 #include "Unit8.h"
 
+#include "Keyboard.h"
 #include "Screen.h"
 #include "Surveys.h"
 #include "Unit1.h"
@@ -14,6 +15,7 @@ TFrame8::TFrame8(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
     PrepareScreen(this);
+    ForwardOnReturn(this, Button1);
     // "weiter" is bound by the main window (Frame81Button1Click).
     OnClick(Button2, this, [this] { Button2Click(); });
 }

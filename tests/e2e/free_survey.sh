@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A person's road through a free survey, in the real program in a real X
-# window: questions and answers with umlauts, two questionnaires saved through
-# the save dialog, the files compared byte for byte.
+# window under a window manager: questions and answers with umlauts, a new
+# series started in a folder that holds an earlier one by typing its name in
+# the save dialog, two questionnaires saved, the files compared byte for byte.
+# The focus is never put anywhere by hand.
 #   free_survey.sh PROGRAM [SHOT_FOLDER]
 # PROGRAM is zettlon or, run under wine, zettlon.exe. With SHOT_FOLDER,
 # pictures of the welcome screen and of data entry go there.
@@ -12,11 +14,13 @@ set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 shots=${2:-}
-work=$(mktemp -d)
+# No "." in the scratch folder's name: a base path cut at the wrong dot would
+# put files beside it, where no check looks.
+work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX")
 . "$here/x11.sh"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    stop_desktop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,11 +31,14 @@ fail() {
     exit 1
 }
 
-start_xvfb || fail "no X server"
+start_desktop || fail "no X server with a window manager"
 # A German keyboard has the umlauts on keys of their own.
 setxkbmap de 2>/dev/null || true
 
+# The folder holds an earlier series, which the new one replaces file by file.
 mkdir -p "$work/home" "$work/Umfrage"
+printf 'Die Auflistung der Daten beginnt.\r\nalt = 1\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss1.txt"
+printf 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss3.txt"
 if [[ $program == *.exe ]]; then
     # A wine prefix of its own: one whose server has run without a display opens no windows.
     run=("$here/../../tools/wine-run" "$program")
@@ -41,12 +48,11 @@ else
     run=("$program")
     typed_path() { echo "$1"; }
 fi
-env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de LANG=C.UTF-8 \
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de \
     "${run[@]}" >"$work/zettlon.log" 2>&1 &
 app=$!
 window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main window"; }
 sleep 1
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
 pause() { sleep 0.3; }
 # Clicks at a point of the main window's client area.
@@ -82,13 +88,11 @@ for _ in $(seq 60); do
     sleep 0.25
 done
 [ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus "$dialog" 2>/dev/null || true
 sleep 1
+# The name of the series, which the dialog's completion list matches with the
+# earlier files; the first answer is typed at once after Return.
 type_text "$(typed_path "$work/Umfrage/Ergebniss")"
 key Return
-sleep 0.5
-xdotool windowfocus "$window"
-pause
 
 # Questionnaire 1, from the keyboard: the focus is on the first answer.
 type_text "9b"
@@ -119,6 +123,7 @@ expect "$work/Umfrage/Ergebniss1.txt" \
     'Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xfcnsche = mehr Spa\xdf f\xfcr \xd6d\xf6n\r\nZufrieden? = Ja\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
 expect "$work/Umfrage/Ergebniss2.txt" \
     'Die Auflistung der Daten beginnt.\r\nKlasse = 10a\r\nZufrieden? = Nein\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
-[ "$(ls -A "$work/Umfrage")" = "$(printf 'Ergebniss1.txt\nErgebniss2.txt')" ] || fail "unexpected files: $(ls -A "$work/Umfrage")"
+expect "$work/Umfrage/Ergebniss3.txt" 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
+[ "$(ls -A "$work/Umfrage")" = "$(printf 'Ergebniss1.txt\nErgebniss2.txt\nErgebniss3.txt')" ] || fail "unexpected files: $(ls -A "$work/Umfrage")"
 kill -0 "$app" || fail "the program ended"
 echo "free survey: 2 questionnaires saved as typed"

@@ -32,15 +32,15 @@ std::string ReadFile(const QString& path)
 // Owns the answers still waiting for a dialog; a test's leftovers go with it.
 QObject* gPending = nullptr;
 
-// Runs answer on the next modal dialog once it is up, while the caller's
-// action (which opens it) runs.
+// Runs answer on the next modal dialog once it is up and active, as a person
+// answers it, while the caller's action (which opens it) runs.
 void WhenModal(std::function<void(QWidget*)> answer)
 {
     auto* timer = new QTimer(gPending);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || !modal->isActiveWindow())
             return;
         timer->stop();
         timer->deleteLater();
@@ -209,11 +209,12 @@ private slots:
         QCOMPARE(W<QLineEdit>(QStringLiteral("Edit27"))->text(), QStringLiteral("1"));
         QCOMPARE(W<QPlainTextEdit>(QStringLiteral("Memo1"))->toPlainText(), QString());
         QCOMPARE(Availability(), QStringLiteral("nnnny"));
-        // The Tab key goes from the preview through the shown screen to the other-survey command.
-        W(QStringLiteral("Memo1"))->setFocus();
-        for (QWidget* expected : {W(QStringLiteral("RadioButton1"), Frame("Frame41")),
-                                  W(QStringLiteral("Button1"), Frame("Frame41")), W(QStringLiteral("Button6")),
-                                  W(QStringLiteral("Memo1"))}) {
+        // The focus is on the chosen survey; the Tab key goes through the shown
+        // screen to the other-survey command and back, past the preview that
+        // the screen covers.
+        QCOMPARE(form->focusWidget(), W(QStringLiteral("RadioButton1"), Frame("Frame41")));
+        for (QWidget* expected : {W(QStringLiteral("Button1"), Frame("Frame41")), W(QStringLiteral("Button6")),
+                                  W(QStringLiteral("RadioButton1"), Frame("Frame41"))}) {
             QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
             QCOMPARE(form->focusWidget(), expected);
         }
@@ -550,6 +551,129 @@ private slots:
         // Arrow keys work as usual in a box.
         QTest::keyClick(focus(), Qt::Key_Right);
         QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton2"))->isChecked());
+    }
+
+    void eachScreenTakesTheKeyboardWhereItsInputIs()
+    {
+        // Every screen as it appears: the focus on its first control that takes input.
+        const std::pair<const char*, QWidget*> expected[] = {
+            {"Frame21", Field("Frame21", 1)},
+            {"Frame31", Field("Frame31", 1)},
+            {"Frame51", Button("Frame51", "Button1")},
+            {"Frame61", Field("Frame61", 1)},
+            {"Frame71", Button("Frame71", "Button1")},
+            {"Frame81", Button("Frame81", "Button1")},
+            {"Frame41", W(QStringLiteral("RadioButton1"), Frame("Frame41"))},
+        };
+        const std::pair<TWizardScreen, const char*> screens[] = {
+            {wsTextQuestions, "Frame21"}, {wsYesNoQuestions, "Frame31"}, {wsStorage, "Frame51"},
+            {wsIndexEntry, "Frame61"},    {wsTeacherInfo, "Frame71"},    {wsStudentInfo, "Frame81"},
+            {wsWelcome, "Frame41"},
+        };
+        form->Sheet.DefineTextQuestion(1, "Klasse");
+        form->Sheet.DefineYesNoQuestion(1, "Zufrieden");
+        form->ShowSheet();
+        for (size_t k = 0; k < std::size(screens); ++k) {
+            form->ShowScreen(screens[k].first);
+            QCOMPARE(ShownScreen(), QString::fromLatin1(screens[k].second));
+            QCOMPARE(form->focusWidget(), expected[k].second);
+            // What the screen covers takes no focus while it is shown.
+            for (const char* covered : {"Edit1", "RadioButton1", "RadioButton2", "Memo1"})
+                QCOMPARE(W(QString::fromLatin1(covered))->focusPolicy(), Qt::NoFocus);
+        }
+        form->ShowScreen(wsNone);
+        QCOMPARE(form->focusWidget(), W(QStringLiteral("Edit1")));
+        QCOMPARE(W(QStringLiteral("Memo1"))->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(W(QStringLiteral("RadioButton1"))->focusPolicy(), Qt::StrongFocus);
+    }
+
+    void keyboardRoadThroughTheWizard()
+    {
+        auto focus = [&] { return form->focusWidget(); };
+        // The choice of survey is one Tab stop; the arrows choose.
+        QTest::keyClick(focus(), Qt::Key_Down);
+        QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton2"), Frame("Frame41"))->isChecked());
+        QCOMPARE(focus(), W(QStringLiteral("RadioButton2"), Frame("Frame41")));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focus(), Button("Frame41", "Button1"));
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        QCOMPARE(focus(), W(QStringLiteral("RadioButton2"), Frame("Frame41")));
+        // Return on the welcome and info screens goes on.
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame71"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame51"));
+        QCOMPARE(W<QLabel>(QStringLiteral("Label1"))->text(), QStringLiteral("TanNummer"));
+        // Return on a push button presses it: "Eingabe fortsetzen" opens the dialog.
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focus(), Button("Frame51", "Button2"));
+        AnswerSaveDialog(Path(QStringLiteral("Lehrer1.txt")));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame61"));
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(focus(), Field("Frame61", 1));
+        Type(focus(), QStringLiteral("7"));
+        QTest::keyClick(focus(), Qt::Key_Enter);
+        QCOMPARE(ShownScreen(), QString());
+        QCOMPARE(W<QLineEdit>(QStringLiteral("Edit27"))->text(), QStringLiteral("8"));
+        QCOMPARE(focus(), W(QStringLiteral("Edit1")));
+
+        // Return in a question field goes to the next question by number, from
+        // the last one to "weiter".
+        Click("Button6");
+        QCOMPARE(focus(), W(QStringLiteral("RadioButton2"), Frame("Frame41")));
+        QTest::keyClick(focus(), Qt::Key_Up);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(focus(), Field("Frame21", 1));
+        for (int i = 1; i < 25; ++i) {
+            QTest::keyClick(focus(), Qt::Key_Return);
+            QCOMPARE(focus(), Field("Frame21", i + 1));
+        }
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(focus(), Button("Frame21", "Button1"));
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame21"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame31"));
+        QCOMPARE(focus(), Field("Frame31", 1));
+    }
+
+    void nothingOfTheSaveDialogStaysOnScreen()
+    {
+        // A folder that holds a series already: the completion list matches its files.
+        for (const char* name : {"Ergebniss1.txt", "Ergebniss2.txt", "Ergebniss10.txt"})
+            QFile(Path(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+        FreeSurveyToStorage({QStringLiteral("Klasse")}, {});
+        WhenModal([this](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(field);
+            field->clear();
+            QTest::keyClicks(field, QDir::fromNativeSeparators(Path(QStringLiteral("Ergebniss"))));
+            QTest::qWait(300); // the folder has been read and the list is up
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        Click(Button("Frame51", "Button1"));
+        QCOMPARE(ShownScreen(), QString());
+        QTest::qWait(300);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(form->focusWidget(), W(QStringLiteral("Edit1")));
+
+        // Opened again, it offers the folder and the name chosen last.
+        Click("Button6");
+        FreeSurveyToStorage({QStringLiteral("Klasse")}, {});
+        QString offeredFolder, offeredName;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            offeredFolder = QDir::toNativeSeparators(dialog->directory().absolutePath());
+            offeredName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog->reject();
+        });
+        Click(Button("Frame51", "Button1"));
+        QCOMPARE(offeredFolder, QDir::toNativeSeparators(dir->path()));
+        QCOMPARE(offeredName, QStringLiteral("Ergebniss.txt"));
     }
 
     void whatTheWindowShowsIsWhatTheFileGets()
