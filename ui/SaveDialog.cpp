@@ -9,14 +9,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <commdlg.h>
+#endif
 
 namespace zettlon::ui {
 
 namespace {
-
-// Qt keeps the dialog's state in this group of the user's settings.
-const QString kQtOrganization = QStringLiteral("QtProject");
-const QString kDialogGroup = QStringLiteral("FileDialog");
 
 // The completion lists of the dialog's fields are taken from their fields
 // while the dialog is closed: a list still loading its folder would open again
@@ -47,18 +52,6 @@ void PauseCompletion(QFileDialog* dialog)
         }
 }
 
-struct TDialogState {
-    bool OrganizationExisted = false;
-    bool GroupExisted = false;
-    QList<QPair<QString, QVariant>> Values;
-};
-
-[[maybe_unused]] TDialogState& StateAtStart()
-{
-    static TDialogState state;
-    return state;
-}
-
 } // namespace
 
 QFileDialog* MakeSaveDialog(QWidget* parent)
@@ -87,52 +80,59 @@ QString RunSaveDialog(QFileDialog* dialog, const QString& last)
     PauseCompletion(dialog);
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
-    if (QWidget* window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr) {
-        window->raise();
-        window->activateWindow();
+    if (QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr) {
+        owner->raise();
+        owner->activateWindow();
     }
     return confirmed ? dialog->selectedFiles().constFirst() : QString();
 }
 
-void KeepDialogStateToTheRun()
+bool UsesSystemSaveDialog()
 {
 #ifdef _WIN32
-    // The user's settings are the registry: remember how Qt's key stood, to put
-    // it back once the dialog has written to it.
-    TDialogState& state = StateAtStart();
-    state.OrganizationExisted =
-        QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat)
-            .childGroups()
-            .contains(kQtOrganization, Qt::CaseInsensitive);
-    QSettings settings(QSettings::UserScope, kQtOrganization);
-    state.GroupExisted = settings.childGroups().contains(kDialogGroup);
-    settings.beginGroup(kDialogGroup);
-    for (const QString& key : settings.allKeys())
-        state.Values.append({key, settings.value(key)});
+    return QGuiApplication::platformName() == QLatin1String("windows");
 #else
-    // The user's settings are files: give Qt a folder that no one can make, so
-    // that it finds nothing to read and its writing goes nowhere.
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/zettlon-keeps-no-settings"));
+    return false;
 #endif
 }
 
-void ForgetDialogState()
+QString RunSystemSaveDialog([[maybe_unused]] QWidget* owner, [[maybe_unused]] const QString& last)
 {
 #ifdef _WIN32
-    const TDialogState& state = StateAtStart();
-    if (!state.OrganizationExisted) {
-        QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat).remove(kQtOrganization);
-        return;
+    // The name offered, or the chosen one when the dialog returns; a full path
+    // names the folder to open in.
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring offered = QDir::toNativeSeparators(last).toStdWString();
+    if (offered.size() < file.size())
+        std::copy(offered.begin(), offered.end(), file.begin());
+    static const wchar_t filter[] = L"FragebogenDateien\0*.txt\0";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    const bool confirmed = GetSaveFileNameW(&dialog);
+    if (owner) {
+        owner->window()->raise();
+        owner->window()->activateWindow();
     }
-    QSettings settings(QSettings::UserScope, kQtOrganization);
-    settings.remove(kDialogGroup);
-    if (state.GroupExisted) {
-        settings.beginGroup(kDialogGroup);
-        for (const auto& [key, value] : state.Values)
-            settings.setValue(key, value);
-    }
+    return confirmed ? QString::fromWCharArray(file.data()) : QString();
+#else
+    return QString();
 #endif
+}
+
+void KeepDialogStateToTheRun()
+{
+    // The user's settings are files: give Qt a folder that no one can make, so
+    // that it finds nothing to read and its writing goes nowhere. (The Windows
+    // program uses the system's dialog, which leaves Qt nothing to write.)
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/zettlon-keeps-no-settings"));
 }
 
 } // namespace zettlon::ui

@@ -22,12 +22,16 @@ QFileDialog* MakeSaveDialog(QWidget* parent);
 // the parent window is the active one.
 QString RunSaveDialog(QFileDialog* dialog, const QString& last);
 
+// On Windows the system's own dialog, called directly: under Qt's modality
+// the window manager of a Linux desktop running the program under wine would
+// give the focus back to the main window while Qt still blocks it, and keys
+// typed after the dialog would be lost.
+bool UsesSystemSaveDialog();
+QString RunSystemSaveDialog(QWidget* owner, const QString& last);
+
 // At program start: Qt's file dialog keeps its state between runs (its
 // folder, history and view) in the user's settings; the program keeps
 // nothing between runs.
 void KeepDialogStateToTheRun();
-
-// After the dialog is destroyed, which is when Qt writes its state.
-void ForgetDialogState();
 
 } // namespace zettlon::ui

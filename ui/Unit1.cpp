@@ -157,12 +157,6 @@ QWidget* TForm1::ChainScreen(QWidget* previous, QWidget* screen)
 
 TForm1::~TForm1()
 {
-    // Qt writes the dialog's state as it destroys it.
-    if (SaveDialog1) {
-        delete SaveDialog1;
-        SaveDialog1 = nullptr;
-        ForgetDialogState();
-    }
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -240,7 +234,8 @@ QFileDialog* TForm1::SaveDialog()
 
 std::optional<std::filesystem::path> TForm1::RunSaveDialog()
 {
-    const QString chosen = zettlon::ui::RunSaveDialog(SaveDialog(), FLastChosen);
+    const QString chosen = UsesSystemSaveDialog() ? RunSystemSaveDialog(this, FLastChosen)
+                                                  : zettlon::ui::RunSaveDialog(SaveDialog(), FLastChosen);
     if (chosen.isEmpty())
         return std::nullopt;
     FLastChosen = chosen;

@@ -36,19 +36,11 @@ start_desktop || fail "no X server with a window manager"
 setxkbmap de 2>/dev/null || true
 
 # The folder holds an earlier series, which the new one replaces file by file.
-mkdir -p "$work/home" "$work/Umfrage"
+mkdir -p "$work/Umfrage"
 printf 'Die Auflistung der Daten beginnt.\r\nalt = 1\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss1.txt"
 printf 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss3.txt"
-if [[ $program == *.exe ]]; then
-    # A wine prefix of its own: one whose server has run without a display opens no windows.
-    run=("$here/../../tools/wine-run" "$program")
-    export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$program")")/wineprefix-x11}
-    typed_path() { local p="Z:$1"; echo "${p//\//\\}"; }
-else
-    run=("$program")
-    typed_path() { echo "$1"; }
-fi
-env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de \
+prepare_program "$program"
+env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$work" LANGUAGE=de \
     "${run[@]}" >"$work/zettlon.log" 2>&1 &
 app=$!
 window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main window"; }

@@ -34,21 +34,19 @@ setxkbmap de 2>/dev/null || true
 
 # The folder of an earlier run: two records of the series and a file of another kind.
 folder="$work/Umfrage"
-mkdir -p "$work/home" "$folder"
+mkdir -p "$folder"
 printf 'Die Auflistung der Daten beginnt.\r\nTanNummer = 1\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$folder/Lehrer1.txt"
 printf 'Die Auflistung der Daten beginnt.\r\nTanNummer = 2\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$folder/Lehrer2.txt"
 printf 'Notizen\n' >"$folder/Notizen.txt"
 (cd "$folder" && sha256sum Lehrer1.txt Lehrer2.txt Notizen.txt) >"$work/before.sha256"
 
+prepare_program "$program"
 if [[ $program == *.exe ]]; then
-    run=("$here/../../tools/wine-run" "$program")
-    export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$program")")/wineprefix-x11}
-    typed_path() { local p="Z:$1"; echo "${p//\//\\}"; }
-else
-    run=("$program")
-    typed_path() { echo "$1"; }
+    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+    # Whatever an earlier run in this prefix left: this run is judged alone.
+    WINEDEBUG=-all "$wine" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
 fi
-env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de \
+env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$work" LANGUAGE=de \
     "${run[@]}" >"$work/zettlon.log" 2>&1 &
 app=$!
 window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main window"; }
@@ -150,8 +148,10 @@ kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was 
 wait "$app" || fail "the program ended with status $?"
 app=""
 if [[ $program == *.exe ]]; then
-    "$here/../../tools/wine-run" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1 &&
+    WINEDEBUG=-all "$wine" reg query 'HKCU\Software\Wine' >/dev/null 2>&1 ||
+        fail "the registry of the wine prefix cannot be read"
+    WINEDEBUG=-all "$wine" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1 &&
         fail "the program left its dialog's state in the registry"
 fi
-[ -z "$(find "$work/home" -name 'QtProject*')" ] || fail "the program left its dialog's state: $(find "$work/home" -name 'QtProject*')"
+[ -z "$(find "$home" -name 'QtProject*')" ] || fail "the program left its dialog's state: $(find "$home" -name 'QtProject*')"
 echo "keyboard road: teacher survey continued twice, questionnaires 3, 4 and 5 saved from the keyboard alone"

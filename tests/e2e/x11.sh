@@ -63,3 +63,23 @@ wait_main_window() {
     done
     return 1
 }
+
+# How the tests start PROGRAM, zettlon or zettlon.exe under wine: sets the array
+# run to its command line and home to the home folder it gets, and defines
+# typed_path, which turns a path into the form typed into its save dialog.
+# Linux programs get a home in the test's folder $work; wine keeps the user
+# folders of its prefix (Desktop, Documents) linked to the home folder that
+# made the prefix, so each prefix keeps a home of its own beside it.
+prepare_program() {
+    if [[ $1 == *.exe ]]; then
+        run=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-run" "$1")
+        export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$1")")/wineprefix-x11}
+        home="$WINEPREFIX-home"
+        typed_path() { local p="Z:$1"; echo "${p//\//\\}"; }
+    else
+        run=("$1")
+        home="$work/home"
+        typed_path() { echo "$1"; }
+    fi
+    mkdir -p "$home"
+}
