@@ -28,8 +28,8 @@ struct TReplaceOutcome {
 // a new hidden file ".zettlon-<12 hex digits>.tmp" in the target's folder,
 // which gets the target's owner, group, extended attributes (ACLs among them)
 // and permission bits, is flushed to the disk and renamed over the target in
-// one step; then the folder is flushed. A file killed in the middle of that is
-// either old or new, never partial.
+// one step; then the folder is flushed. A save killed in the middle of that
+// leaves the target old or new, never partial.
 //
 // An existing file is written in place instead (opened, emptied, written,
 // flushed) where the rename would change more than the content or cannot be

@@ -702,3 +702,31 @@ TEST_F(PosixFileTest, AttributesThatCannotBeReadHaveTheFileWrittenInPlace)
     EXPECT_EQ(Attribute(target, "user.zettlon.herkunft"), note);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
 }
+
+TEST_F(PosixFileTest, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
+{
+    const fs::path target = Folder / "E1.txt";
+    const std::string first(256 * 1024, '1');
+    const std::string second(200 * 1024, '2');
+    Put(target, kOld);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                MessageOf(target, i % 2 ? second : first);
+        }
+        usleep(static_cast<useconds_t>(200 + (round * 397) % 5000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string content = Read(target);
+        ASSERT_TRUE(content == kOld || content == first || content == second)
+            << "round " << round << ": " << content.size() << " bytes";
+    }
+    // What the killed saves left is all of the temporary naming.
+    for (const auto& name : Entries(Folder)) {
+        if (name != "E1.txt") {
+            EXPECT_EQ(name.substr(0, 9), ".zettlon-") << name;
+        }
+    }
+}
