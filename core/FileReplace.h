@@ -35,10 +35,13 @@ struct TReplaceOutcome {
 // flushed) where the rename would change more than the content or cannot be
 // done though the file may be written: when the file has more than one name
 // (hard links), when the new file cannot be given the file's owner, group,
-// permission bits or extended attributes (on Windows: not tried), when the
-// folder refuses the new file or its rename for want of a right or because
-// the target is a mount point, and when the file system has no inodes left
-// but room for the bytes. A full disk or quota never leads to writing in place.
+// permission bits or extended attributes, when the folder refuses the new
+// file or its rename for want of a right, for being read-only or because the
+// target is a mount point, and when the file system has no inodes left but
+// room for the bytes. A full disk or quota never leads to writing in place.
+// On Windows only hard links and refusals (access denied, sharing violation)
+// lead there; a file another program holds open is then not opened, and its
+// sharing violation is the create error.
 //
 // What the outcome says:
 // - Done: the target holds the bytes. Where the folder cannot be flushed (the

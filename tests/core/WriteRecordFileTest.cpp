@@ -7,12 +7,35 @@
 #include <sys/stat.h>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace zettlon;
 using namespace testing_files;
 
 namespace {
 
 using WriteRecordFileTest = TempFolderTest;
+
+// The C runtime on Windows sets the time of files only.
+void SetFolderTime(const fs::path& folder, fs::file_time_type time)
+{
+#ifdef _WIN32
+    const auto ticks = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10000000>>>(
+                           std::chrono::file_clock::to_sys(time).time_since_epoch())
+                           .count() +
+                       116444736000000000LL; // 1601 to 1970 in 100 ns
+    FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &written));
+    CloseHandle(handle);
+#else
+    fs::last_write_time(folder, time);
+#endif
+}
 
 } // namespace
 
@@ -104,7 +127,10 @@ TEST_F(WriteRecordFileTest, FileWithASecondNameHasBothNamesShowTheNewContent)
     WriteRecordFile(target, kRecord);
     EXPECT_EQ(Read(target), kRecord);
     EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
+#ifndef _WIN32
+    // The C runtime on Windows counts one name for every file.
     EXPECT_EQ(fs::hard_link_count(target), 2u);
+#endif
     EXPECT_EQ(Entries(Folder), (std::set<std::string>{"E1.txt", "E1b.txt"}));
 }
 
@@ -138,7 +164,7 @@ TEST_F(WriteRecordFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAfterAnHou
     }
     // A folder of the naming is no file of a save.
     fs::create_directory(Folder / ".zettlon-cccccccccccc.tmp");
-    fs::last_write_time(Folder / ".zettlon-cccccccccccc.tmp", twoHoursAgo);
+    SetFolderTime(Folder / ".zettlon-cccccccccccc.tmp", twoHoursAgo);
     // Another folder's are not this save's concern.
     fs::create_directory(Folder / "andere");
     Put(Folder / "andere" / stale[0], "halb");
