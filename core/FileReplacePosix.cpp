@@ -362,7 +362,7 @@ bool NoInodesButRoom(int folder, size_t size)
 // another program is reported as in use, as on a system with exclusive opens.
 int LockForWriting(int fd)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0)
             return 0;
         if (errno == EINTR)

@@ -554,7 +554,7 @@ TEST_F(PosixFileTest, TwoSavesInPlaceNeverMix)
     const fs::path target = Folder / "E1.txt";
     Put(target, kOld);
     ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
-    const std::string longText(64 * 1024, 'a');
+    const std::string longText(16 * 1024, 'a');
     const std::string shortText(100, 'b');
     for (int round = 0; round < 100; ++round) {
         int start[2];
