@@ -62,25 +62,91 @@ bool IsDeviceName(const fs::path& path)
     return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
 }
 
-// An existing target that is not a file on a disk (a device, a pipe) is refused.
-bool IsOtherThanDiskFile(const fs::path& target)
+// A path that the system takes as it is, without the length limit of
+// MAX_PATH, so that the temporary file's longer name never fails where the
+// target's own would not. The path is full and normalised already.
+std::wstring LongPath(const fs::path& full)
 {
-    const HANDLE handle = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD type = GetFileType(handle);
-    CloseHandle(handle);
-    return type != FILE_TYPE_DISK;
+    const std::wstring& path = full.native();
+    if (path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0)
+        return path;
+    if (path.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
 }
 
-HANDLE CreateTemporary(const fs::path& folder, fs::path& name, DWORD& error)
+struct TExisting {
+    bool OnDisk = true;
+    DWORD Links = 1;
+};
+
+// What an existing target is: a file on a disk or not (a device, a pipe),
+// and how many names it has.
+TExisting Inspect(const fs::path& target)
+{
+    TExisting existing;
+    const HANDLE handle = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return existing;
+    existing.OnDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (existing.OnDisk && GetFileInformationByHandle(handle, &info))
+        existing.Links = info.nNumberOfLinks;
+    CloseHandle(handle);
+    return existing;
+}
+
+// The hidden files a save writes before they take the target's name.
+constexpr std::wstring_view kTemporaryPrefix = L".zettlon-";
+constexpr std::wstring_view kTemporarySuffix = L".tmp";
+constexpr size_t kTemporaryDigits = 12;
+
+bool IsTemporaryName(std::wstring_view name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
+        return false;
+    const auto digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
+}
+
+// Removes what interrupted saves left in the folder: files of the temporary
+// naming last written more than an hour ago. A save under way writes its
+// temporary file within moments, so it is never one of them.
+void RemoveStaleTemporaries(const fs::path& folder)
+{
+    const std::wstring pattern = LongPath(folder / L".zettlon-*.tmp");
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                           nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const ULONGLONG limit = ticks(now) - 3600ull * 10000000ull; // FILETIME counts 100 ns
+    do {
+        if (!IsTemporaryName(found.cFileName) ||
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            ticks(found.ftLastWriteTime) >= limit)
+            continue;
+        DeleteFileW(LongPath(folder / found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+HANDLE CreateTemporary(const fs::path& folder, std::wstring& name, DWORD& error)
 {
     static std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t suffix[40];
+        // The prefix, kTemporaryDigits lower-case hex digits, the suffix.
         swprintf(suffix, 40, L".zettlon-%012llx.tmp", static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
-        name = folder / suffix;
+        name = LongPath(folder / suffix);
         const HANDLE handle =
             CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
@@ -110,8 +176,25 @@ bool WriteAll(HANDLE handle, std::string_view bytes, DWORD& error)
     return true;
 }
 
+// Writes, flushes and closes; false with the error if any of it fails. The
+// handle is closed in every case.
+bool WriteFlushClose(HANDLE handle, std::string_view bytes, DWORD& error)
+{
+    bool written = GetFileType(handle) == FILE_TYPE_DISK || (error = ERROR_INVALID_NAME, false);
+    written = written && WriteAll(handle, bytes, error);
+    if (written && !FlushFileBuffers(handle)) {
+        error = GetLastError();
+        written = false;
+    }
+    if (!CloseHandle(handle) && written) {
+        error = GetLastError();
+        written = false;
+    }
+    return written;
+}
+
 // Virus scanners and indexers hold new files open for a moment.
-bool MoveOver(const fs::path& from, const fs::path& to, DWORD& error)
+bool MoveOver(const std::wstring& from, const fs::path& to, DWORD& error)
 {
     for (int attempt = 0;; ++attempt) {
         if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -123,6 +206,31 @@ bool MoveOver(const fs::path& from, const fs::path& to, DWORD& error)
     }
 }
 
+// The folder does not let the temporary file be made or take the target's
+// name, though the target itself is writable; or another program has the
+// target open, which the open for writing in place then reports.
+bool RefusedButWritable(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+}
+
+// The existing file opened for reading and writing without sharing, emptied,
+// written and flushed. A file another program holds open is not opened
+// (a sharing violation), and then nothing has changed; a write that fails
+// after the open leaves the file holding the bytes that were written and
+// nothing of its old content.
+TReplaceOutcome WriteInPlace(const fs::path& target, std::string_view bytes)
+{
+    const HANDLE handle = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return Failure(TReplaceResult::CreateFailed, GetLastError());
+    DWORD error = 0;
+    if (!WriteFlushClose(handle, bytes, error))
+        return Failure(TReplaceResult::WriteFailed, error);
+    return {};
+}
+
 } // namespace
 
 TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
@@ -130,36 +238,41 @@ TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
     if (IsDeviceName(path))
         return Failure(TReplaceResult::CreateFailed, ERROR_INVALID_NAME);
     const fs::path target = FullPath(path);
+    const fs::path folder = target.parent_path();
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    TExisting existing;
+    if (exists) {
         // A folder, or a write-protected file, is not replaced.
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
             return Failure(TReplaceResult::CreateFailed, ERROR_ACCESS_DENIED);
-        if (IsOtherThanDiskFile(target))
+        existing = Inspect(target);
+        if (!existing.OnDisk)
             return Failure(TReplaceResult::CreateFailed, ERROR_INVALID_NAME);
     }
 
-    fs::path temporary;
+    RemoveStaleTemporaries(folder);
+
+    // A second name would keep the old content after a rename.
+    if (exists && existing.Links > 1)
+        return WriteInPlace(target, bytes);
+
+    std::wstring temporary;
     DWORD error = 0;
-    const HANDLE handle = CreateTemporary(target.parent_path(), temporary, error);
-    if (handle == INVALID_HANDLE_VALUE)
+    const HANDLE handle = CreateTemporary(folder, temporary, error);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (exists && RefusedButWritable(error))
+            return WriteInPlace(target, bytes);
         return Failure(TReplaceResult::CreateFailed, error);
-    bool written = GetFileType(handle) == FILE_TYPE_DISK || (error = ERROR_INVALID_NAME, false);
-    written = written && WriteAll(handle, bytes, error);
-    if (written && !FlushFileBuffers(handle)) {
-        error = GetLastError();
-        written = false;
     }
-    if (!CloseHandle(handle) && written) {
-        error = GetLastError();
-        written = false;
-    }
-    if (!written) {
+    if (!WriteFlushClose(handle, bytes, error)) {
         DeleteFileW(temporary.c_str());
         return Failure(TReplaceResult::WriteFailed, error);
     }
     if (!MoveOver(temporary, target, error)) {
         DeleteFileW(temporary.c_str());
+        if (exists && RefusedButWritable(error))
+            return WriteInPlace(target, bytes);
         return Failure(TReplaceResult::CreateFailed, error);
     }
     return {};

@@ -23,11 +23,18 @@ std::vector<std::string> ComposeRecord(const TEntrySheet& sheet);
 // The lines as one text, each line followed by CR LF.
 std::string RecordText(const std::vector<std::string>& lines);
 
-// Writes the text, byte for byte, to the file at path. The file is replaced as
-// a whole or not at all: the bytes go to a new file in the same folder, which
-// is flushed to the disk and then renamed over the target. Throws
-// EZettlonError with "Datei "<full path>" kann nicht erstellt werden. <reason>"
-// or "Stream-Schreibfehler"; after a failure the target is as it was.
+// Writes the text, byte for byte, to the file at path, as
+// platform::ReplaceFileDurably describes: by a flushed temporary file renamed
+// over the target where that changes nothing but the content, else in place.
+// Throws EZettlonError with
+// - "Datei "<full path>" kann nicht erstellt werden. <reason>" when nothing
+//   was written: the file is as it was;
+// - "Stream-Schreibfehler" when the bytes could not all be written and
+//   flushed: by the temporary file, the file is as it was, unless only the
+//   flush of the folder after the rename failed, and then the file holds the
+//   new text, not known to be on the disk; in place, the file holds the bytes
+//   that were written and nothing of its old content.
+// Saving again after either is safe.
 void WriteRecordFile(const std::filesystem::path& path, std::string_view text);
 
 } // namespace zettlon

@@ -1,45 +1,229 @@
 // SPDX-FileCopyrightText: 2026 Zettlon contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What only a POSIX system lets a test do to a save: symbolic links, another
-// user, file systems of the test's own (read-only, full) and a file size limit.
+// What only a POSIX system lets a test do to a save: symbolic links, other
+// users, file systems of the test's own (read-only, full, without inodes),
+// mounts, extended attributes, long paths and a file size limit.
 
 #include "TempFolder.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace zettlon;
 using namespace testing_files;
 
+// A folder flush that fails. No file system can be made to fail exactly
+// that one call after the file's own flush succeeded, so the system call
+// is answered here for folders while gFolderFlushError is set; every other
+// flush, and every flush while it is 0, goes to the system.
 namespace {
+std::atomic<int> gFolderFlushError{0};
+std::atomic<int> gFolderFlushes{0};
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ++gFolderFlushes;
+        if (const int error = gFolderFlushError.load()) {
+            errno = error;
+            return -1;
+        }
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+// The user a test saves as where root would not be refused anything.
+constexpr uid_t kUser = 65534;
+constexpr gid_t kGroup = 65534;
+
+bool IsRoot()
+{
+    return geteuid() == 0;
+}
+
+struct stat StatOf(const fs::path& p)
+{
+    struct stat info {};
+    EXPECT_EQ(lstat(p.c_str(), &info), 0) << p << ": " << std::strerror(errno);
+    return info;
+}
+
+// The message of a save run in a child process as user and group, without
+// supplementary groups; a text in angle brackets if the child did not run it.
+std::string MessageAs(uid_t user, gid_t group, const fs::path& target, const std::string& text)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "<no pipe>";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0))
+            _exit(2);
+        if (geteuid() != user)
+            _exit(3);
+        const std::string message = MessageOf(target, text);
+        if (write(channel[1], message.data(), message.size()) != static_cast<ssize_t>(message.size()))
+            _exit(4);
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "<child ended with status " + std::to_string(status) + ">";
+    return message;
+}
+
+// The user a test saves as: another than root where the test runs as root.
+uid_t TestUser()
+{
+    return IsRoot() ? kUser : geteuid();
+}
+
+gid_t TestGroup()
+{
+    return IsRoot() ? kGroup : getegid();
+}
+
+std::string Attribute(const fs::path& p, const char* name, int* error = nullptr)
+{
+    char value[1024];
+    const ssize_t n = lgetxattr(p.c_str(), name, value, sizeof value);
+    if (error)
+        *error = n < 0 ? errno : 0;
+    return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+
+std::set<std::string> AttributeNames(const fs::path& p)
+{
+    char list[4096];
+    const ssize_t n = llistxattr(p.c_str(), list, sizeof list);
+    std::set<std::string> names;
+    for (ssize_t at = 0; at < n;) {
+        names.insert(list + at);
+        at += static_cast<ssize_t>(std::strlen(list + at)) + 1;
+    }
+    return names;
+}
+
+// A POSIX ACL as the kernel stores it in system.posix_acl_access and
+// system.posix_acl_default: version 2, then tag, permissions and id of each
+// entry, little-endian.
+std::string Acl(std::initializer_list<std::tuple<uint16_t, uint16_t, uint32_t>> entries)
+{
+    std::string bytes;
+    const auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+constexpr uint16_t kUserObj = 0x01, kNamedUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr uint32_t kNoId = 0xFFFFFFFF;
 
 class PosixFileTest : public TempFolderTest {
 protected:
     void TearDown() override
     {
-        if (Mounted)
-            umount2(Folder.c_str(), MNT_DETACH);
+        for (const auto& p : Immutable) {
+            SetImmutable(p, false);
+        }
+        for (auto it = Mounts.rbegin(); it != Mounts.rend(); ++it)
+            umount2(it->c_str(), MNT_DETACH);
         TempFolderTest::TearDown();
     }
 
-    // A tmpfs of the given size over the folder; false where mounting is not allowed.
-    bool MountTmpfs(const std::string& size)
+    // A tmpfs with the given options over a folder; false where mounting is not allowed.
+    bool MountTmpfs(const std::string& options, const fs::path& at = {})
     {
-        const std::string options = "size=" + size + ",mode=0755";
-        if (mount("tmpfs", Folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        const fs::path where = at.empty() ? Folder : at;
+        if (mount("tmpfs", where.c_str(), "tmpfs", 0, (options + ",mode=0755").c_str()) != 0)
             return false;
-        Mounted = true;
+        Mounts.push_back(where);
         return true;
     }
 
-    bool Mounted = false;
+    bool BindMount(const fs::path& from, const fs::path& to)
+    {
+        if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        Mounts.push_back(to);
+        return true;
+    }
+
+    // Sets or clears the immutable flag; false, with errno, where it cannot.
+    bool SetImmutable(const fs::path& p, bool on)
+    {
+        const int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        const int error = errno;
+        close(fd);
+        errno = error;
+        if (done && on)
+            Immutable.push_back(p);
+        return done;
+    }
+
+    // Fills the file system of the folder with files of one page each, until
+    // no page is left; their number.
+    int FillDisk()
+    {
+        const std::string page(4096, 'x');
+        for (int pages = 0;; ++pages) {
+            const fs::path filler = Folder / ("f" + std::to_string(pages));
+            const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0) {
+                ADD_FAILURE() << "filler " << pages << ": " << std::strerror(errno);
+                return pages;
+            }
+            const ssize_t n = write(fd, page.data(), page.size());
+            close(fd);
+            if (n != static_cast<ssize_t>(page.size())) {
+                fs::remove(filler);
+                return pages;
+            }
+        }
+    }
+
+    std::vector<fs::path> Mounts;
+    std::vector<fs::path> Immutable;
 };
 
 } // namespace
@@ -58,43 +242,20 @@ TEST_F(PosixFileTest, LinkedFileIsReplacedAndLinkStays)
 TEST_F(PosixFileTest, WriteProtectedFileStaysProtected)
 {
     // Runs as an unprivileged user, since permission bits do not hold for root.
-    const uid_t user = geteuid() == 0 ? 65534 : geteuid();
-    const gid_t group = geteuid() == 0 ? 65534 : getegid();
-    ASSERT_EQ(chown(Folder.c_str(), user, group), 0);
+    ASSERT_EQ(chown(Folder.c_str(), TestUser(), TestGroup()), 0);
     const fs::path target = Folder / "E1.txt";
     Put(target, kOld);
-    ASSERT_EQ(chown(target.c_str(), user, group), 0);
+    ASSERT_EQ(chown(target.c_str(), TestUser(), TestGroup()), 0);
     fs::permissions(target, fs::perms(0444));
-
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        if (geteuid() == 0 && (setgid(group) != 0 || setuid(user) != 0))
-            _exit(2);
-        const std::string message = MessageOf(target, kRecord);
-        if (write(channel[1], message.data(), message.size()) < 0)
-            _exit(3);
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(message, "Datei \"" + Str(target) + "\" kann nicht erstellt werden. Keine Berechtigung");
+    EXPECT_EQ(MessageAs(TestUser(), TestGroup(), target, kRecord),
+              "Datei \"" + Str(target) + "\" kann nicht erstellt werden. Keine Berechtigung");
     EXPECT_EQ(Read(target), kOld);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
 }
 
 TEST_F(PosixFileTest, ReadOnlyFileSystem)
 {
-    if (!MountTmpfs("64k"))
+    if (!MountTmpfs("size=64k"))
         GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
     const fs::path target = Folder / "E1.txt";
     Put(target, kOld);
@@ -110,25 +271,13 @@ TEST_F(PosixFileTest, ReadOnlyFileSystem)
 
 TEST_F(PosixFileTest, FullDiskKeepsTheOldFile)
 {
-    if (!MountTmpfs("64k"))
+    if (!MountTmpfs("size=64k"))
         GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
     const fs::path target = Folder / "E1.txt";
     Put(target, kOld);
     // Fill the disk, then free one page: the record's first write is short,
     // the next one finds no space.
-    const std::string page(4096, 'x');
-    int pages = 0;
-    for (;; ++pages) {
-        const fs::path filler = Folder / ("f" + std::to_string(pages));
-        const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0);
-        const ssize_t n = write(fd, page.data(), page.size());
-        close(fd);
-        if (n != static_cast<ssize_t>(page.size())) {
-            fs::remove(filler);
-            break;
-        }
-    }
+    const int pages = FillDisk();
     ASSERT_GT(pages, 1);
     fs::remove(Folder / "f0");
     const std::string big(3 * 4096, 'r');
@@ -161,4 +310,423 @@ TEST_F(PosixFileTest, FileSizeLimitKeepsTheOldFile)
     EXPECT_EQ(message, "Stream-Schreibfehler");
     EXPECT_EQ(Read(target), kOld);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(PosixFileTest, FolderThatCannotBeReadIsNoReasonToFail)
+{
+    // Writable and searchable, not readable: the folder cannot be opened to be flushed.
+    const fs::path folder = Folder / "nurschreiben";
+    fs::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), TestUser(), TestGroup()), 0);
+    fs::permissions(folder, fs::perms(0333));
+    const fs::path target = folder / "E1.txt";
+    EXPECT_EQ(MessageAs(TestUser(), TestGroup(), target, kRecord), "") << "new file";
+    EXPECT_EQ(MessageAs(TestUser(), TestGroup(), target, "zweiter Text"), "") << "replaced file";
+    fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(Read(target), "zweiter Text");
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(PosixFileTest, FailedFolderFlushIsReportedWithTheNewContentInPlace)
+{
+    struct Case {
+        int error;
+        const char* message;
+    };
+    // An I/O error is a failure; a file system that cannot flush folders is not.
+    const Case cases[] = {{EIO, "Stream-Schreibfehler"}, {EINVAL, ""}, {EOPNOTSUPP, ""}};
+    const fs::path target = Folder / "E1.txt";
+    for (const auto& c : cases) {
+        Put(target, kOld);
+        gFolderFlushes = 0;
+        gFolderFlushError = c.error;
+        const std::string message = MessageOf(target, kRecord);
+        gFolderFlushError = 0;
+        EXPECT_EQ(gFolderFlushes.load(), 1) << std::strerror(c.error);
+        EXPECT_EQ(message, c.message) << std::strerror(c.error);
+        EXPECT_EQ(Read(target), kRecord) << std::strerror(c.error);
+        EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"}) << std::strerror(c.error);
+        // Saving again is safe.
+        EXPECT_EQ(MessageOf(target, "zweiter Text"), "");
+        EXPECT_EQ(Read(target), "zweiter Text");
+    }
+}
+
+TEST_F(PosixFileTest, WritableFileIsWrittenInPlaceWhereTheRenameWouldChangeIt)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make folders and files of other users";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+        bool secondName;
+        uid_t saver;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"own file in own folder", 0755, kUser, kUser, kGroup, 0640, false, kUser, false},
+        {"another user's file, saved by root", 0755, 0, kUser, kGroup, 0640, false, 0, false},
+        {"folder not writable", 0755, 0, kUser, kGroup, 0644, false, kUser, true},
+        {"another user's writable file in a sticky folder", 01777, 0, 0, 0, 0666, false, kUser, true},
+        {"another user's writable file", 0755, kUser, 0, 0, 0666, false, kUser, true},
+        {"a group the user is not in", 0755, kUser, kUser, 0, 0664, false, kUser, true},
+        {"a second name", 0755, kUser, kUser, kGroup, 0644, true, kUser, true},
+        {"a second name, saved by root", 0755, 0, kUser, kGroup, 0644, true, 0, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const fs::path folder = Folder / ("fall" + std::to_string(++number));
+        fs::create_directory(folder);
+        ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderOwner == 0 ? 0 : kGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        const fs::path target = folder / "E1.txt";
+        Put(target, kOld);
+        ASSERT_EQ(chown(target.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_EQ(chmod(target.c_str(), c.fileMode), 0);
+        std::set<std::string> names = {"E1.txt"};
+        if (c.secondName) {
+            ASSERT_EQ(link(target.c_str(), (folder / "zweiter Name.txt").c_str()), 0);
+            names.insert("zweiter Name.txt");
+        }
+        const struct stat before = StatOf(target);
+
+        EXPECT_EQ(MessageAs(c.saver, c.saver == 0 ? 0 : kGroup, target, kRecord), "") << c.name;
+
+        const struct stat after = StatOf(target);
+        EXPECT_EQ(Read(target), kRecord) << c.name;
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << c.name;
+        EXPECT_EQ(after.st_uid, c.fileOwner) << c.name;
+        EXPECT_EQ(after.st_gid, c.fileGroup) << c.name;
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode) << c.name;
+        EXPECT_EQ(after.st_nlink, before.st_nlink) << c.name;
+        EXPECT_EQ(Entries(folder), names) << c.name << ": no temporary file is left";
+        if (c.secondName) {
+            EXPECT_EQ(Read(folder / "zweiter Name.txt"), kRecord) << c.name;
+        }
+    }
+    // Where no file is there to be written, the folder's refusal stands.
+    const fs::path fresh = Folder / "fall3" / "E2.txt";
+    EXPECT_EQ(MessageAs(kUser, kGroup, fresh, kRecord),
+              "Datei \"" + Str(fresh) + "\" kann nicht erstellt werden. Keine Berechtigung");
+    EXPECT_EQ(Entries(Folder / "fall3"), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(PosixFileTest, ImmutableFolderHasItsFileWrittenInPlace)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "only root may make a folder immutable";
+    fs::path folder = Folder / "fest";
+    fs::create_directory(folder);
+    Put(folder / "E1.txt", kOld);
+    if (!SetImmutable(folder, true)) {
+        // The test's file system may not know the flag; a tmpfs does.
+        const std::string first = std::strerror(errno);
+        fs::remove_all(folder);
+        if (!MountTmpfs("size=64k"))
+            GTEST_SKIP() << "the test folder's file system cannot make a folder immutable (" << first
+                         << ") and no tmpfs may be mounted";
+        fs::create_directory(folder);
+        Put(folder / "E1.txt", kOld);
+        if (!SetImmutable(folder, true))
+            GTEST_SKIP() << "neither the test folder's file system (" << first << ") nor a tmpfs ("
+                         << std::strerror(errno) << ") can make a folder immutable";
+    }
+    const fs::path target = folder / "E1.txt";
+    const struct stat before = StatOf(target);
+    // Root is refused by an immutable folder as anyone is.
+    EXPECT_EQ(MessageOf(target, kRecord), "");
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(StatOf(target).st_ino, before.st_ino);
+    const fs::path fresh = folder / "E2.txt";
+    EXPECT_EQ(MessageOf(fresh, kRecord),
+              "Datei \"" + Str(fresh) + "\" kann nicht erstellt werden. Die Operation ist nicht erlaubt");
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(PosixFileTest, BindMountedFileIsWrittenInPlace)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "only root may bind-mount a file";
+    // A file mounted over the target, in a writable folder and in a read-only one.
+    const fs::path source = Folder / "quelle.txt";
+    Put(source, kOld);
+    const fs::path folder = Folder / "ziel";
+    fs::create_directory(folder);
+    const fs::path target = folder / "E1.txt";
+    Put(target, "");
+    if (!BindMount(source, target))
+        GTEST_SKIP() << "bind mounts are not allowed here: " << std::strerror(errno);
+    EXPECT_EQ(MessageOf(target, kRecord), "");
+    EXPECT_EQ(Read(source), kRecord);
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"E1.txt"});
+
+    const fs::path source2 = Folder / "quelle2.txt";
+    Put(source2, kOld);
+    const fs::path readOnly = Folder / "nurlesbar";
+    fs::create_directory(readOnly);
+    ASSERT_TRUE(MountTmpfs("size=64k", readOnly)) << std::strerror(errno);
+    const fs::path target2 = readOnly / "E1.txt";
+    Put(target2, "");
+    ASSERT_TRUE(BindMount(source2, target2)) << std::strerror(errno);
+    ASSERT_EQ(mount("tmpfs", readOnly.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    EXPECT_EQ(MessageOf(target2, kRecord), "");
+    EXPECT_EQ(Read(source2), kRecord);
+    EXPECT_EQ(Entries(readOnly), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(PosixFileTest, NoInodesLeftHasTheFileWrittenInPlaceButAFullDiskDoesNot)
+{
+    if (!MountTmpfs("size=256k,nr_inodes=16"))
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    const fs::path filler = Folder / "f";
+    Put(filler, "");
+    int files = 0;
+    for (;; ++files) {
+        const int fd = open((Folder / ("i" + std::to_string(files))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC);
+            break;
+        }
+        close(fd);
+    }
+    ASSERT_GT(files, 0);
+    const auto entries = Entries(Folder);
+    const ino_t inode = StatOf(target).st_ino;
+
+    EXPECT_EQ(MessageOf(target, kRecord), "");
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    // A new file cannot be made.
+    const fs::path fresh = Folder / "E2.txt";
+    EXPECT_EQ(MessageOf(fresh, kRecord), "Datei \"" + Str(fresh) +
+                                             "\" kann nicht erstellt werden. Auf dem Gerät ist kein Speicherplatz "
+                                             "mehr verfügbar");
+
+    // With the disk full as well, the file is not touched.
+    const int fd = open(filler.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string page(4096, 'x');
+    while (write(fd, page.data(), page.size()) > 0) {
+    }
+    close(fd);
+    const std::string big(3 * 4096, 'r');
+    EXPECT_EQ(MessageOf(target, big), "Datei \"" + Str(target) +
+                                          "\" kann nicht erstellt werden. Auf dem Gerät ist kein Speicherplatz "
+                                          "mehr verfügbar");
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(Entries(Folder), entries);
+}
+
+TEST_F(PosixFileTest, FailedWriteInPlaceLeavesWhatWasWritten)
+{
+    if (!MountTmpfs("size=64k"))
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
+    const int pages = FillDisk();
+    ASSERT_GT(pages, 1);
+    // The old content's page is freed when the file is emptied: one page of
+    // the three is written, then the disk is full.
+    const std::string big(3 * 4096, 'r');
+    EXPECT_EQ(MessageOf(target, big), "Stream-Schreibfehler");
+    const std::string left = Read(target);
+    EXPECT_LT(left.size(), big.size());
+    EXPECT_EQ(left, big.substr(0, left.size())) << "the bytes written, nothing of the old content";
+    EXPECT_EQ(Read(Folder / "E1b.txt"), left);
+    EXPECT_EQ(Entries(Folder).size(), static_cast<size_t>(pages) + 2) << "no temporary file is left";
+
+    // Saving again, once there is room, writes the whole file.
+    for (int i = 0; i < 4; ++i)
+        fs::remove(Folder / ("f" + std::to_string(i)));
+    EXPECT_EQ(MessageOf(target, big), "");
+    EXPECT_EQ(Read(Folder / "E1b.txt"), big);
+}
+
+TEST_F(PosixFileTest, TwoSavesInPlaceNeverMix)
+{
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
+    const std::string longText(16 * 1024, 'a');
+    const std::string shortText(100, 'b');
+    for (int round = 0; round < 100; ++round) {
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = fork();
+            if (children[k] == 0) {
+                close(start[1]);
+                char go;
+                if (read(start[0], &go, 1) != 0)
+                    _exit(3);
+                _exit(MessageOf(target, k == 0 ? longText : shortText).empty() ? 0 : 2);
+            }
+        }
+        close(start[0]);
+        close(start[1]); // both start at once
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        const std::string content = Read(target);
+        ASSERT_TRUE(content == longText || content == shortText)
+            << "round " << round << ": " << content.size() << " bytes, beginning " << content.substr(0, 1)
+            << ", ending " << content.substr(content.size() - 1);
+    }
+
+    // A file another program holds locked is in use.
+    const int held = open(target.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    Put(Folder / "E1b.txt", kOld); // written past the lock, which only binds who asks for it
+    const std::string message = MessageOf(target, kRecord);
+    close(held);
+    EXPECT_EQ(message,
+              "Datei \"" + Str(target) + "\" kann nicht erstellt werden. Die Ressource ist zur Zeit nicht verfügbar");
+    EXPECT_EQ(Read(target), kOld);
+}
+
+TEST_F(PosixFileTest, PathsAsLongAsTheSystemTakes)
+{
+    // A target path of PATH_MAX - 1 bytes, the longest there is, with a short
+    // name: the temporary file's name is longer than the target's, yet the
+    // save works.
+    const size_t longest = PATH_MAX - 1;
+    const std::string name = "E1.txt";
+    fs::path deep = Folder;
+    for (size_t rest = longest - name.size() - 1 - Str(deep).size(); rest > 0;) {
+        size_t part = std::min<size_t>(200, rest - 1);
+        if (rest - part - 1 == 1)
+            --part;
+        deep /= std::string(part, 'd');
+        ASSERT_TRUE(fs::create_directory(deep));
+        rest -= part + 1;
+    }
+    const fs::path target = deep / name;
+    ASSERT_EQ(Str(target).size(), longest);
+    EXPECT_EQ(MessageOf(target, kRecord), "") << "new file";
+    EXPECT_EQ(MessageOf(target, "zweiter Text"), "") << "replaced file";
+    EXPECT_EQ(Read(target), "zweiter Text");
+    EXPECT_EQ(Entries(deep).size(), 1u);
+
+    // The longest name, 255 bytes.
+    const fs::path longName = Folder / (std::string(251, 'N') + ".txt");
+    EXPECT_EQ(MessageOf(longName, kRecord), "") << "new file";
+    EXPECT_EQ(MessageOf(longName, "zweiter Text"), "") << "replaced file";
+    EXPECT_EQ(Read(longName), "zweiter Text");
+
+    // One byte more is too long, for the target as for any file.
+    for (const fs::path& tooLong : {fs::path(Str(target) + "x"), Folder / (std::string(252, 'N') + ".txt")}) {
+        EXPECT_EQ(MessageOf(tooLong, kRecord),
+                  "Datei \"" + Str(tooLong) + "\" kann nicht erstellt werden. Der Dateiname ist zu lang");
+    }
+    EXPECT_EQ(Entries(deep).size(), 1u);
+}
+
+TEST_F(PosixFileTest, ReplacedFileKeepsItsExtendedAttributesAndAcl)
+{
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    fs::permissions(target, fs::perms(0640));
+    const std::string note = "Bogen 7";
+    if (setxattr(target.c_str(), "user.zettlon.herkunft", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no user.* attributes: " << std::strerror(errno);
+    // The owner may read and write, user 12345 too, the group only read.
+    const std::string acl = Acl({{kUserObj, 6, kNoId}, {kNamedUser, 6, 12345}, {kGroupObj, 4, kNoId},
+                                 {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+    if (setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no ACLs: " << std::strerror(errno);
+    const struct stat before = StatOf(target);
+    const auto names = AttributeNames(target);
+    ASSERT_TRUE(names.count("system.posix_acl_access") && names.count("user.zettlon.herkunft"));
+
+    WriteRecordFile(target, kRecord);
+
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by the rename, as nothing else changes";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(AttributeNames(target), names);
+    EXPECT_EQ(Attribute(target, "user.zettlon.herkunft"), note);
+    EXPECT_EQ(Attribute(target, "system.posix_acl_access"), acl);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
+
+    // In a folder whose default ACL gives new files an ACL, the file that
+    // had none has none after the save.
+    const fs::path folder = Folder / "vorgabe";
+    fs::create_directory(folder);
+    const fs::path plain = folder / "E1.txt";
+    Put(plain, kOld);
+    fs::permissions(plain, fs::perms(0640));
+    const std::string inherited = Acl({{kUserObj, 7, kNoId}, {kNamedUser, 7, 12345}, {kGroupObj, 5, kNoId},
+                                       {kMask, 7, kNoId}, {kOther, 5, kNoId}});
+    ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0), 0)
+        << std::strerror(errno);
+    Put(folder / "neu.txt", "");
+    ASSERT_TRUE(AttributeNames(folder / "neu.txt").count("system.posix_acl_access")) << "a new file gets the ACL";
+    fs::remove(folder / "neu.txt");
+    WriteRecordFile(plain, kRecord);
+    EXPECT_EQ(Read(plain), kRecord);
+    int error = 0;
+    Attribute(plain, "system.posix_acl_access", &error);
+    EXPECT_EQ(error, ENODATA);
+    EXPECT_EQ(StatOf(plain).st_mode & 07777, 0640u);
+}
+
+TEST_F(PosixFileTest, AttributesThatCannotBeReadHaveTheFileWrittenInPlace)
+{
+    // A file its owner may write but not read: its attributes cannot be
+    // copied, so it is written in place and keeps them.
+    ASSERT_EQ(chown(Folder.c_str(), TestUser(), TestGroup()), 0);
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    const std::string note = "Bogen 7";
+    if (setxattr(target.c_str(), "user.zettlon.herkunft", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no user.* attributes: " << std::strerror(errno);
+    ASSERT_EQ(chown(target.c_str(), TestUser(), TestGroup()), 0);
+    fs::permissions(target, fs::perms(0200));
+    const ino_t inode = StatOf(target).st_ino;
+    EXPECT_EQ(MessageAs(TestUser(), TestGroup(), target, kRecord), "");
+    fs::permissions(target, fs::perms(0600));
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    EXPECT_EQ(Attribute(target, "user.zettlon.herkunft"), note);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(PosixFileTest, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
+{
+    const fs::path target = Folder / "E1.txt";
+    const std::string first(256 * 1024, '1');
+    const std::string second(200 * 1024, '2');
+    Put(target, kOld);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                MessageOf(target, i % 2 ? second : first);
+        }
+        usleep(static_cast<useconds_t>(200 + (round * 397) % 5000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string content = Read(target);
+        ASSERT_TRUE(content == kOld || content == first || content == second)
+            << "round " << round << ": " << content.size() << " bytes";
+    }
+    // What the killed saves left is all of the temporary naming.
+    for (const auto& name : Entries(Folder)) {
+        if (name != "E1.txt") {
+            EXPECT_EQ(name.substr(0, 9), ".zettlon-") << name;
+        }
+    }
 }

@@ -3,7 +3,13 @@
 
 #include "TempFolder.h"
 
+#include <chrono>
 #include <sys/stat.h>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace zettlon;
 using namespace testing_files;
@@ -11,6 +17,25 @@ using namespace testing_files;
 namespace {
 
 using WriteRecordFileTest = TempFolderTest;
+
+// The C runtime on Windows sets the time of files only.
+void SetFolderTime(const fs::path& folder, fs::file_time_type time)
+{
+#ifdef _WIN32
+    const auto ticks = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10000000>>>(
+                           std::chrono::file_clock::to_sys(time).time_since_epoch())
+                           .count() +
+                       116444736000000000LL; // 1601 to 1970 in 100 ns
+    FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &written));
+    CloseHandle(handle);
+#else
+    fs::last_write_time(folder, time);
+#endif
+}
 
 } // namespace
 
@@ -92,4 +117,68 @@ TEST_F(WriteRecordFileTest, TargetThatCannotBeMadeIsLeftAsItWas)
     }
     EXPECT_EQ(Read(Folder / "datei"), kOld);
     EXPECT_EQ(Read(Folder / "Ordner.txt" / "drin"), kOld);
+}
+
+TEST_F(WriteRecordFileTest, FileWithASecondNameHasBothNamesShowTheNewContent)
+{
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    fs::create_hard_link(target, Folder / "E1b.txt");
+    WriteRecordFile(target, kRecord);
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
+#ifndef _WIN32
+    // The C runtime on Windows counts one name for every file.
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+#endif
+    EXPECT_EQ(Entries(Folder), (std::set<std::string>{"E1.txt", "E1b.txt"}));
+}
+
+TEST_F(WriteRecordFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAfterAnHour)
+{
+    const auto now = fs::file_time_type::clock::now();
+    const auto twoHoursAgo = now - std::chrono::hours(2);
+    // Left by interrupted saves long ago: removed.
+    const std::vector<std::string> stale = {".zettlon-0123456789ab.tmp", ".zettlon-ffffffffffff.tmp",
+                                            ".zettlon-000000000000.tmp"};
+    // Of a save under way, or written less than an hour ago: kept.
+    const std::vector<std::pair<std::string, std::chrono::minutes>> fresh = {
+        {".zettlon-aaaaaaaaaaaa.tmp", std::chrono::minutes(0)}, {".zettlon-bbbbbbbbbbbb.tmp", std::chrono::minutes(50)}};
+    // Not of the program's naming, however old: kept.
+    const std::vector<std::string> others = {
+        ".zettlon-ABCDEF012345.tmp", ".zettlon-123456789ab.tmp", ".zettlon-123456789abcd.tmp",
+        ".zettlon-123456789abg.tmp", "zettlon-223456789abc.tmp", ".zettlon-323456789abc.tmp.bak",
+        ".zettlon-423456789abc.txt", ".Zettlon-523456789abc.tmp", ".zettlon-623456789abc",
+        ".zettlon--723456789ab.tmp", "x.zettlon-823456789abc.tmp", "Ergebniss1.txt"};
+    for (const auto& name : stale) {
+        Put(Folder / name, "halb");
+        fs::last_write_time(Folder / name, twoHoursAgo);
+    }
+    for (const auto& [name, age] : fresh) {
+        Put(Folder / name, "halb");
+        fs::last_write_time(Folder / name, now - age);
+    }
+    for (const auto& name : others) {
+        Put(Folder / name, kOld);
+        fs::last_write_time(Folder / name, twoHoursAgo);
+    }
+    // A folder of the naming is no file of a save.
+    fs::create_directory(Folder / ".zettlon-cccccccccccc.tmp");
+    SetFolderTime(Folder / ".zettlon-cccccccccccc.tmp", twoHoursAgo);
+    // Another folder's are not this save's concern.
+    fs::create_directory(Folder / "andere");
+    Put(Folder / "andere" / stale[0], "halb");
+    fs::last_write_time(Folder / "andere" / stale[0], twoHoursAgo);
+
+    WriteRecordFile(Folder / "Ergebniss2.txt", kRecord);
+
+    std::set<std::string> expected = {"Ergebniss2.txt", ".zettlon-cccccccccccc.tmp", "andere"};
+    for (const auto& [name, age] : fresh)
+        expected.insert(name);
+    expected.insert(others.begin(), others.end());
+    EXPECT_EQ(Entries(Folder), expected);
+    for (const auto& name : others)
+        EXPECT_EQ(Read(Folder / name), kOld) << name;
+    EXPECT_EQ(Entries(Folder / "andere"), std::set<std::string>{stale[0]});
+    EXPECT_EQ(Read(Folder / "Ergebniss2.txt"), kRecord);
 }

@@ -15,6 +15,85 @@ namespace {
 
 using Win32FileTest = TempFolderTest;
 
+// The system's description of an error as the create error ends with it.
+std::string SystemText(DWORD error)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text;
+    if (length > 0 && buffer) {
+        text.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), nullptr, 0, nullptr, nullptr)));
+        WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), text.data(), int(text.size()), nullptr, nullptr);
+        LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+// Another process, this test program started with --hold-file, that holds
+// the file open without sharing until it is let go.
+class THolder {
+public:
+    explicit THolder(const fs::path& file)
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE readyRead = nullptr, readyWrite = nullptr, goRead = nullptr;
+        if (!CreatePipe(&readyRead, &readyWrite, &inherit, 0) || !CreatePipe(&goRead, &go_, &inherit, 0))
+            return;
+        SetHandleInformation(readyRead, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(go_, HANDLE_FLAG_INHERIT, 0);
+        std::wstring self(32768, L'\0');
+        self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+        std::wstring command = L"\"" + self + L"\" --hold-file";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = goRead;
+        startup.hStdOutput = readyWrite;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        SetEnvironmentVariableW(L"ZETTLON_HOLD_FILE", file.c_str());
+        started_ = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                  &process_);
+        SetEnvironmentVariableW(L"ZETTLON_HOLD_FILE", nullptr);
+        CloseHandle(goRead);
+        CloseHandle(readyWrite);
+        char answer = 0;
+        DWORD count = 0;
+        holding_ = started_ && ReadFile(readyRead, &answer, 1, &count, nullptr) && count == 1 && answer == 'y';
+        CloseHandle(readyRead);
+    }
+    ~THolder() { LetGo(); }
+
+    bool Holding() const { return holding_; }
+
+    // Ends the other process; true once it has ended by itself.
+    bool LetGo()
+    {
+        if (go_) {
+            CloseHandle(go_);
+            go_ = nullptr;
+        }
+        if (!started_)
+            return false;
+        started_ = false;
+        const bool ended = WaitForSingleObject(process_.hProcess, 30000) == WAIT_OBJECT_0;
+        if (!ended)
+            TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        return ended;
+    }
+
+private:
+    HANDLE go_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    BOOL started_ = FALSE;
+    bool holding_ = false;
+};
+
 } // namespace
 
 TEST_F(Win32FileTest, DeviceNamesAreRefusedBeforeAnythingIsWritten)
@@ -43,6 +122,7 @@ TEST_F(Win32FileTest, FileHeldOpenWithoutSharingKeepsItsContent)
     const std::string message = MessageOf(target, kRecord);
     CloseHandle(held);
     ExpectCreateError(message, target);
+    EXPECT_EQ(message, "Datei \"" + Str(target) + "\" kann nicht erstellt werden. " + SystemText(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(Read(target), kOld);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
 
@@ -60,4 +140,49 @@ TEST_F(Win32FileTest, ReadOnlyFileIsNotReplaced)
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(Read(target), kOld);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
+}
+
+TEST_F(Win32FileTest, FileAnotherProgramHoldsGivesTheSharingViolation)
+{
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    THolder holder(target);
+    ASSERT_TRUE(holder.Holding());
+    const std::string message = MessageOf(target, kRecord);
+    EXPECT_EQ(message, "Datei \"" + Str(target) + "\" kann nicht erstellt werden. " + SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(SystemText(ERROR_SHARING_VIOLATION).empty());
+    ASSERT_TRUE(holder.LetGo());
+    EXPECT_EQ(Read(target), kOld);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
+
+    // Once the other program lets go, the save succeeds.
+    WriteRecordFile(target, kRecord);
+    EXPECT_EQ(Read(target), kRecord);
+}
+
+TEST_F(Win32FileTest, PathsUpToTheLengthLimit)
+{
+    // A target in a folder of the longest path the system makes a folder
+    // with (MAX_PATH - 12, with its closing zero), with a short name: the
+    // temporary file's path would pass MAX_PATH, yet the save works. (Wine
+    // has no such limit: there the test passes whatever the temporary path.)
+    const std::string name = "E1.txt";
+    const size_t longestFolder = MAX_PATH - 12 - 1;
+    fs::path deep = Folder;
+    for (size_t rest = longestFolder - Str(deep).size(); rest > 0;) {
+        size_t part = std::min<size_t>(60, rest - 1);
+        if (rest - part - 1 == 1)
+            --part;
+        deep /= std::string(part, 'd');
+        ASSERT_TRUE(fs::create_directory(deep)) << Str(deep).size();
+        rest -= part + 1;
+    }
+    ASSERT_EQ(Str(deep).size(), longestFolder);
+    const fs::path target = deep / name;
+    ASSERT_LT(Str(target).size() + 1, size_t(MAX_PATH));
+    ASSERT_GT(Str(deep / ".zettlon-0123456789ab.tmp").size() + 1, size_t(MAX_PATH));
+    EXPECT_EQ(MessageOf(target, kRecord), "") << "new file";
+    EXPECT_EQ(MessageOf(target, "zweiter Text"), "") << "replaced file";
+    EXPECT_EQ(Read(target), "zweiter Text");
+    EXPECT_EQ(Entries(deep), std::set<std::string>{name});
 }
