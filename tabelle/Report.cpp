@@ -39,7 +39,7 @@ table.antworten td { border-bottom: 1px solid #e3e7eb; padding: 3px 8px 3px 0; v
 table.antworten .antwort { white-space: pre-wrap; overflow-wrap: anywhere; width: 55%; }
 table.antworten .leer { color: #6b7580; font-style: italic; }
 table.antworten .zahl { text-align: right; white-space: nowrap; width: 1%; }
-table.antworten .anteil { width: 30%; }
+table.antworten .anteil { width: 30%; padding-right: 0; }
 table.antworten .anteil span { display: block; height: 10px; margin-top: 5px; background: #1f6fb2; }
 .weitere, .ohne-antwort { margin: 4px 0 0; color: #4a545e; font-size: 14px; }
 @media print { body { padding: 0; max-width: none; font-size: 10.5pt; } }
@@ -151,7 +151,8 @@ void AnswerTable(std::string& out, const std::vector<TTally>& tallies, std::int6
         const auto& t = tallies[i];
         out += t.Answer.empty() ? "<tr><td class=\"antwort leer\">(leer)</td>"
                                 : "<tr><td class=\"antwort\">" + EscapeHtml(t.Answer) + "</td>";
-        const double share = total > 0 ? 100.0 * static_cast<double>(t.Count) / static_cast<double>(total) : 0.0;
+        // The bar against the most frequent answer, which fills the column.
+        const double share = 100.0 * static_cast<double>(t.Count) / static_cast<double>(tallies.front().Count);
         out += "<td class=\"zahl\">" + std::to_string(t.Count) + "</td><td class=\"zahl\">" +
                Percent(t.Count, total) + "</td><td class=\"anteil\"><span style=\"width:" + Number(share) +
                "%\"></span></td></tr>\n";

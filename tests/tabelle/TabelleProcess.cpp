@@ -65,7 +65,8 @@ void AppendQuoted(std::wstring& line, const std::wstring& argument)
 HANDLE Inheritable(const fs::path& path)
 {
     SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
-    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &security, CREATE_ALWAYS,
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &security,
+                       CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -107,8 +108,9 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits&)
     CloseHandle(err);
     run.Out = Read(outFile);
     run.Err = Read(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
+    std::error_code ec;
+    fs::remove(outFile, ec);
+    fs::remove(errFile, ec);
     return run;
 }
 
@@ -153,8 +155,9 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& l
         ADD_FAILURE() << "the program ended by signal " << WTERMSIG(status);
     run.Out = Read(outFile);
     run.Err = Read(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
+    std::error_code ec;
+    fs::remove(outFile, ec);
+    fs::remove(errFile, ec);
     return run;
 }
 
