@@ -45,20 +45,6 @@ table.antworten .anteil span { display: block; height: 10px; margin-top: 5px; ba
 @media print { body { padding: 0; max-width: none; font-size: 10.5pt; } }
 )";
 
-void AppendCodePoint(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string Count(std::int64_t n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -182,7 +168,7 @@ std::string EscapeHtml(std::string_view utf8)
         case '\'': out += "&#39;"; break;
         default:
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
-                AppendCodePoint(out, 0xFFFD);
+                out += "\uFFFD";
             else
                 out += c;
         }

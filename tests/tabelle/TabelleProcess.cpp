@@ -28,6 +28,16 @@ fs::path CaughtFile(const char* what)
            ("zettlon-tabelle-" + std::string(what) + std::to_string(random()) + "-" + std::to_string(++count));
 }
 
+// The caught output read, and its files removed.
+void Collect(TRun& run, const fs::path& outFile, const fs::path& errFile)
+{
+    run.Out = Read(outFile);
+    run.Err = Read(errFile);
+    std::error_code ec;
+    fs::remove(outFile, ec);
+    fs::remove(errFile, ec);
+}
+
 } // namespace
 
 #ifdef _WIN32
@@ -106,11 +116,7 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits&)
     }
     CloseHandle(out);
     CloseHandle(err);
-    run.Out = Read(outFile);
-    run.Err = Read(errFile);
-    std::error_code ec;
-    fs::remove(outFile, ec);
-    fs::remove(errFile, ec);
+    Collect(run, outFile, errFile);
     return run;
 }
 
@@ -153,11 +159,7 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& l
         run.Status = WEXITSTATUS(status);
     else
         ADD_FAILURE() << "the program ended by signal " << WTERMSIG(status);
-    run.Out = Read(outFile);
-    run.Err = Read(errFile);
-    std::error_code ec;
-    fs::remove(outFile, ec);
-    fs::remove(errFile, ec);
+    Collect(run, outFile, errFile);
     return run;
 }
 

@@ -7,16 +7,14 @@
 // name for each test, record files written there byte for byte, and the
 // program run on them, in the test's process or as a program of its own.
 
+#include "TempFolder.h"
 #include "Tool.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,38 +36,11 @@ inline std::string Record(std::initializer_list<std::string> answers)
     return text + "\r\n" + kLast + "\r\n";
 }
 
-inline std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void Put(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    ASSERT_TRUE(out) << p;
-}
-
-inline fs::path U8(const std::string& s)
-{
-    return fs::path(std::u8string(s.begin(), s.end()));
-}
-
-inline std::string Str(const fs::path& p)
-{
-    const auto s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-inline std::set<std::string> Entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.insert(Str(e.path().filename()));
-    return names;
-}
+using testing_files::Entries;
+using testing_files::Put;
+using testing_files::Read;
+using testing_files::Str;
+using testing_files::U8;
 
 // The lines of a message text, without their line ends.
 inline std::vector<std::string> Lines(const std::string& text)

@@ -123,7 +123,7 @@ def run(command, folder, wine):
     total = 37
     nasty = ["<b>fett</b>", "&amp;", "\"Zitat\" & 'Apostroph'", "<script>alert(1)</script>",
              "</td></tr></table><h1>x", "&lt;schon maskiert&gt;", "€ Ödön Spaß", "", "  ", "a  b",
-             "<!-- Kommentar -->", "]]>"]
+             "<!-- Kommentar -->", "]]>", "Tab\tund\x07Klingel", "Zeile\rmit CR"]
     questions = ["Klasse", "Zufrieden?", "Note <i>&</i>?", "Bemerkung", "Alle?"]
     records = {}
     for n in range(1, total + 1):
@@ -235,7 +235,8 @@ def check_table(section, q, given, none, total):
         if answer == "":
             equal((shown, "leer" in cells[0].attrs["class"]), ("(leer)", True), f"{q}: empty answer")
         else:
-            equal(shown, answer, f"{q}: answer text")
+            # Control characters other than the tab show as U+FFFD.
+            equal(shown, re.sub("[\x00-\x08\x0a-\x1f\x7f]", "\ufffd", answer), f"{q}: answer text")
         equal(cells[1].text(), str(counts[answer]), f"{q}: count of {answer!r}")
         equal(cells[2].text(), percent(counts[answer], total), f"{q}: share of {answer!r}")
         bar = cells[3].kids("span")[0].attrs["style"]
