@@ -119,3 +119,14 @@ expect "$work/Umfrage/Ergebniss3.txt" 'Die Auflistung der Daten beginnt.\r\nalt 
 [ "$(ls -A "$work/Umfrage")" = "$(printf 'Ergebniss1.txt\nErgebniss2.txt\nErgebniss3.txt')" ] || fail "unexpected files: $(ls -A "$work/Umfrage")"
 kill -0 "$app" || fail "the program ended"
 echo "free survey: 2 questionnaires saved as typed"
+
+# With E2E_TABELLE naming zettlon-tabelle (or .exe), the series read back as a table.
+if [ -n "${E2E_TABELLE:-}" ]; then
+    tabelle=("$E2E_TABELLE")
+    [[ $E2E_TABELLE == *.exe ]] && tabelle=("$here/../../tools/wine-run" "$E2E_TABELLE")
+    "${tabelle[@]}" "$(typed_path "$work/Umfrage/Ergebniss.txt")" >"$work/tabelle.csv" || fail "zettlon-tabelle failed"
+    # Record 3 is the earlier series' own.
+    printf '\xef\xbb\xbfNummer;Klasse;W\xc3\xbcnsche;Zufrieden?;alt\r\n1;9b;mehr Spa\xc3\x9f f\xc3\xbcr \xc3\x96d\xc3\xb6n;Ja;\r\n2;10a;;Nein;\r\n3;;;;3\r\n' >"$work/expected.csv"
+    cmp -s "$work/expected.csv" "$work/tabelle.csv" || { od -c "$work/tabelle.csv" | head; fail "the table differs"; }
+    echo "free survey: the series read back by zettlon-tabelle"
+fi

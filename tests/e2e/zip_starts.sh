@@ -38,6 +38,7 @@ $top/styles/
 $top/styles/qwindowsvistastyle.dll
 $top/translations/
 $top/translations/qtbase_de.qm
+$top/zettlon-tabelle.exe
 $top/zettlon.exe"
 actual=$(cd "$folder" && find "$top" -mindepth 0 \( -type d -printf '%p/\n' -o -printf '%p\n' \) | LC_ALL=C sort)
 [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "the zip holds:
@@ -50,3 +51,7 @@ app=$!
 # A fresh wine prefix is made first: that takes a while.
 wait_main_window 120 >/dev/null || { cat "$work/zettlon.log"; fail "no main window"; }
 echo "zip: zettlon.exe started to its main window from \"$folder\""
+# The table program of the zip runs where it was unpacked.
+version=$("$here/../../tools/wine-run" "$folder/$top/zettlon-tabelle.exe" --version) ||
+    fail "zettlon-tabelle.exe did not run"
+[[ $version == "zettlon-tabelle "* ]] || fail "zettlon-tabelle.exe --version says: $version"

@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Compare.h"
+
+#include "ResultSeries.h"
+
+#include <algorithm>
+#include <map>
+
+namespace zettlon::tabelle {
+
+namespace {
+
+// An answer in quotation marks, a quotation mark in it doubled so that the
+// line stays unambiguous; a missing answer as "fehlt".
+std::string ShownAnswer(const std::string* answer)
+{
+    if (!answer)
+        return "fehlt";
+    std::string out = "\"";
+    for (const char c : *answer) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+enum class TState { Absent, Faulty, Read };
+
+struct TSide {
+    TState State = TState::Absent;
+    const TRecord* Record = nullptr;
+};
+
+std::map<std::int32_t, std::pair<TSide, TSide>> Pair(const TSeries& a, const TSeries& b)
+{
+    std::map<std::int32_t, std::pair<TSide, TSide>> numbers;
+    for (const auto& r : a.Records)
+        numbers[r.Number].first = {TState::Read, &r};
+    for (const auto n : a.Faulty)
+        numbers[n].first = {TState::Faulty, nullptr};
+    for (const auto& r : b.Records)
+        numbers[r.Number].second = {TState::Read, &r};
+    for (const auto n : b.Faulty)
+        numbers[n].second = {TState::Faulty, nullptr};
+    return numbers;
+}
+
+} // namespace
+
+TComparison CompareSeries(const TSeries& a, const TSeries& b, const TQuestions& questions,
+                          const std::vector<int>& columns)
+{
+    TComparison result;
+    std::vector<const std::string*> left(static_cast<size_t>(questions.Count()));
+    std::vector<const std::string*> right(static_cast<size_t>(questions.Count()));
+    const auto line = [&](const std::string& text) {
+        result.Lines += text;
+        result.Lines += NewLine;
+        ++result.Differences;
+    };
+    for (const auto& [n, sides] : Pair(a, b)) {
+        const auto& [x, y] = sides;
+        if (x.State == TState::Faulty || y.State == TState::Faulty)
+            continue;
+        if (x.State == TState::Absent) {
+            line("Fragebogen " + DecimalForm(n) + " fehlt in \"" + a.Name + "\"");
+            continue;
+        }
+        if (y.State == TState::Absent) {
+            line("Fragebogen " + DecimalForm(n) + " fehlt in \"" + b.Name + "\"");
+            continue;
+        }
+        ++result.Compared;
+        std::fill(left.begin(), left.end(), nullptr);
+        std::fill(right.begin(), right.end(), nullptr);
+        for (const auto& [q, answer] : x.Record->Answers)
+            left[static_cast<size_t>(q)] = &answer;
+        for (const auto& [q, answer] : y.Record->Answers)
+            right[static_cast<size_t>(q)] = &answer;
+        for (const int q : columns) {
+            const auto* l = left[static_cast<size_t>(q)];
+            const auto* r = right[static_cast<size_t>(q)];
+            if (!l && !r)
+                continue;
+            if (l && r && *l == *r)
+                continue;
+            line("Fragebogen " + DecimalForm(n) + ", " + questions.Text(q) + ": " + ShownAnswer(l) + " / " +
+                 ShownAnswer(r));
+        }
+    }
+    return result;
+}
+
+} // namespace zettlon::tabelle

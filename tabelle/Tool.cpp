@@ -1,0 +1,263 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Tool.h"
+
+#include "Compare.h"
+#include "FileReplace.h"
+#include "Report.h"
+#include "Series.h"
+#include "Table.h"
+
+#include <optional>
+#include <string_view>
+
+#ifndef ZETTLON_VERSION
+#define ZETTLON_VERSION "0"
+#endif
+
+namespace zettlon::tabelle {
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kExample = "C:\\Umfrage\\Ergebniss";
+#else
+constexpr std::string_view kExample = "/home/lehrer/Umfrage/Ergebniss";
+#endif
+
+std::string Usage()
+{
+    std::string text = R"(Aufruf:
+  zettlon-tabelle [-o DATEI] [--trennzeichen ZEICHEN] SERIE
+  zettlon-tabelle --bericht DATEI.html SERIE
+  zettlon-tabelle --vergleiche SERIE_A SERIE_B
+
+Liest die Fragebogendateien einer Reihe von Zettlon (SERIE1.txt, SERIE2.txt, ...).
+SERIE ist der Grundpfad, wie Zettlon ihn zeigt (z. B. %EXAMPLE%),
+oder der beim Anlegen der Reihe gewählte Name (%EXAMPLE%.txt).
+
+  ohne Option            schreibt die Reihe als Tabelle auf die Standardausgabe:
+                         CSV, UTF-8, eine Zeile je Fragebogen, eine Spalte je Frage
+  -o DATEI               schreibt die Tabelle in die Datei statt dessen
+  --trennzeichen ZEICHEN trennt die Felder mit ";" (Vorgabe), "," oder "tab"
+  --bericht DATEI.html   schreibt einen Bericht über die Reihe als HTML-Seite
+  --vergleiche A B       vergleicht zwei Reihen derselben Fragebögen (Doppelerfassung)
+                         und nennt jeden Unterschied
+  --help                 zeigt diese Hilfe
+  --version              zeigt die Version
+
+Rückgabewert: 0 alles in Ordnung; 1 fehlerhafte Fragebogendateien ausgelassen
+oder die Reihen unterscheiden sich; 2 falscher Aufruf, keine Fragebogendatei,
+eine Datei nicht lesbar oder die Ausgabe nicht schreibbar.
+)";
+    for (size_t at; (at = text.find("%EXAMPLE%")) != std::string::npos;)
+        text.replace(at, 9, kExample);
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += NewLine;
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct TOptions {
+    std::optional<std::string> Output;
+    std::optional<std::string> Report;
+    std::optional<char> Separator;
+    bool Compare = false;
+    std::vector<std::string> Series;
+};
+
+std::string CleanReason(std::string reason)
+{
+    while (!reason.empty() &&
+           (reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+fs::path FromUtf8(const std::string& text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// A wrong call: what is wrong, then the usage.
+int Wrong(std::string& err, const std::string& what)
+{
+    err += what;
+    err += NewLine;
+    err += NewLine;
+    err += Usage();
+    return ExitFailed;
+}
+
+// Reads the options; returns a status when the run ends here.
+std::optional<int> ReadOptions(const std::vector<std::string>& arguments, TOptions& options, std::string& out,
+                               std::string& err)
+{
+    if (arguments.empty())
+        return Wrong(err, "Es fehlt die Reihe, die gelesen werden soll.");
+    bool optionsEnd = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (optionsEnd || a.size() < 2 || a[0] != '-') {
+            options.Series.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            out += Usage();
+            return ExitDone;
+        }
+        if (a == "--version") {
+            out += std::string("zettlon-tabelle ") + ZETTLON_VERSION;
+            out += NewLine;
+            return ExitDone;
+        }
+        if (a == "--vergleiche") {
+            options.Compare = true;
+            continue;
+        }
+        // Options with a value: "-o DATEI", "-oDATEI", "--bericht DATEI", "--bericht=DATEI".
+        std::string name = a, value;
+        bool hasValue = false;
+        if (a.rfind("--", 0) == 0) {
+            if (const size_t eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                hasValue = true;
+            }
+        } else if (a.size() > 2) {
+            name = a.substr(0, 2);
+            value = a.substr(2);
+            hasValue = true;
+        }
+        if (name != "-o" && name != "--bericht" && name != "--trennzeichen")
+            return Wrong(err, "Unbekannte Option \"" + a + "\".");
+        if (!hasValue) {
+            if (i + 1 == arguments.size())
+                return Wrong(err, "Die Option \"" + name + "\" braucht einen Wert.");
+            value = arguments[++i];
+        }
+        if ((name == "-o" && options.Output) || (name == "--bericht" && options.Report) ||
+            (name == "--trennzeichen" && options.Separator))
+            return Wrong(err, "Die Option \"" + name + "\" steht zweimal da.");
+        if (name == "-o") {
+            options.Output = value;
+        } else if (name == "--bericht") {
+            options.Report = value;
+        } else if (value == ";" || value == "," ) {
+            options.Separator = value[0];
+        } else if (value == "tab" || value == "\t") {
+            options.Separator = '\t';
+        } else {
+            return Wrong(err, "Das Trennzeichen \"" + value + "\" gibt es nicht; möglich sind \";\", \",\" und \"tab\".");
+        }
+        if (name != "--trennzeichen" && value.empty())
+            return Wrong(err, "Die Option \"" + name + "\" braucht einen Dateinamen.");
+    }
+    if (options.Compare && (options.Output || options.Report || options.Separator))
+        return Wrong(err, "\"--vergleiche\" steht nur mit den zwei Reihen da.");
+    if (options.Report && (options.Output || options.Separator))
+        return Wrong(err, "\"--bericht\" schreibt keine Tabelle; \"-o\" und \"--trennzeichen\" passen nicht dazu.");
+    const size_t wanted = options.Compare ? 2 : 1;
+    if (options.Series.size() != wanted) {
+        if (options.Compare)
+            return Wrong(err, "\"--vergleiche\" braucht genau zwei Reihen.");
+        return Wrong(err, options.Series.empty() ? "Es fehlt die Reihe, die gelesen werden soll."
+                                                 : "Es kann nur eine Reihe gelesen werden.");
+    }
+    return std::nullopt;
+}
+
+// Whether target is one of the series' record files, which a table or a
+// report must never replace.
+bool IsRecordOf(const fs::path& target, const TSeries& series)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const fs::path seriesFolder = series.Folder.empty() ? fs::path(".") : series.Folder;
+    std::error_code ec;
+    if (!target.has_filename() || !fs::equivalent(folder, seriesFolder, ec))
+        return false;
+    const auto prefix = series.Base.has_filename() ? series.Base.filename().native() : fs::path::string_type();
+    return RecordNumber(target.filename().native(), prefix).has_value();
+}
+
+// Writes the file durably: the whole of it or nothing, an earlier file of
+// that name unchanged after a failure.
+bool WriteOutput(const std::string& file, const std::string& bytes, const TSeries& series, std::string& err)
+{
+    const fs::path target = FromUtf8(file);
+    const std::string shown = Shown(platform::FullPath(target));
+    if (IsRecordOf(target, series)) {
+        err += "Die Datei \"" + shown + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
+        err += NewLine;
+        return false;
+    }
+    const auto outcome = platform::ReplaceFileDurably(target, bytes);
+    if (outcome.Result == platform::TReplaceResult::Done)
+        return true;
+    err += "Die Datei \"" + shown + "\" kann nicht " +
+           (outcome.Result == platform::TReplaceResult::CreateFailed ? "erstellt" : "geschrieben") +
+           " werden: " + CleanReason(outcome.Reason) + ".";
+    err += NewLine;
+    return false;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err)
+{
+    TOptions options;
+    if (const auto status = ReadOptions(arguments, options, out, err))
+        return *status;
+
+    TQuestions questions;
+    std::string error;
+    if (options.Compare) {
+        TSeries a, b;
+        if (!LoadSeries(options.Series[0], "fehlt im Vergleich", questions, a, err, error) ||
+            !LoadSeries(options.Series[1], "fehlt im Vergleich", questions, b, err, error)) {
+            err += error;
+            err += NewLine;
+            return ExitFailed;
+        }
+        const auto comparison = CompareSeries(a, b, questions, questions.ColumnOrder());
+        out += comparison.Lines;
+        const bool faulty = !a.Faulty.empty() || !b.Faulty.empty();
+        if (comparison.Differences == 0 && !faulty)
+            err += "Die Reihen stimmen überein: " + std::to_string(comparison.Compared) + " Fragebögen verglichen.";
+        else
+            err += std::to_string(comparison.Compared) + " Fragebögen verglichen, " +
+                   std::to_string(comparison.Differences) +
+                   (comparison.Differences == 1 ? " Unterschied" : " Unterschiede") +
+                   (faulty ? ", fehlerhafte Dateien ausgelassen." : ".");
+        err += NewLine;
+        return comparison.Differences == 0 && !faulty ? ExitDone : ExitFaulty;
+    }
+
+    TSeries series;
+    if (!LoadSeries(options.Series[0], options.Report ? "fehlt im Bericht" : "fehlt in der Tabelle", questions,
+                    series, err, error)) {
+        err += error;
+        err += NewLine;
+        return ExitFailed;
+    }
+    const auto columns = questions.ColumnOrder();
+    const int status = series.Faulty.empty() ? ExitDone : ExitFaulty;
+    if (options.Report)
+        return WriteOutput(*options.Report, HtmlReport(series, questions, columns), series, err) ? status : ExitFailed;
+    std::string table = CsvTable(questions, columns, series.Records, options.Separator.value_or(';'));
+    if (options.Output)
+        return WriteOutput(*options.Output, table, series, err) ? status : ExitFailed;
+    out = std::move(table);
+    return status;
+}
+
+} // namespace zettlon::tabelle

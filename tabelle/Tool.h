@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// zettlon-tabelle: a series of record files as one table, a report on it, and
+// the comparison of two series typed from the same questionnaires.
+
+#include <string>
+#include <vector>
+
+namespace zettlon::tabelle {
+
+// Exit statuses.
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitFaulty = 1; // faulty records left out, or the series differ
+inline constexpr int ExitFailed = 2; // wrong call, nothing to read, an unreadable file, output not written
+
+// Runs the program on its arguments (UTF-8, without the program's name).
+// What goes to standard output is in out (written there only once all is
+// read), the messages for standard error in err.
+int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err);
+
+} // namespace zettlon::tabelle
