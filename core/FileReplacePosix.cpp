@@ -3,6 +3,8 @@
 
 #include "FileReplace.h"
 
+#include "FileRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -26,33 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user's language for messages, with UTF-8 as the character set whatever
-// the locale's own, so that the text can go into a UTF-8 message.
-locale_t MessageLocale()
-{
-    static const locale_t locale = [] {
-        locale_t l = newlocale(LC_ALL_MASK, "", locale_t(0));
-        if (!l)
-            l = newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(0));
-        if (l) {
-            if (locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", l))
-                l = utf8;
-        }
-        return l;
-    }();
-    return locale;
-}
-
-std::string SystemErrorText(int error)
-{
-    if (const locale_t locale = MessageLocale())
-        return strerror_l(error, locale);
-    return std::strerror(error);
-}
-
 TReplaceOutcome Failure(TReplaceResult result, int error)
 {
-    return {result, SystemErrorText(error)};
+    return {result, ErrorText(static_cast<unsigned long>(error))};
 }
 
 // A file descriptor that is closed with its owner.

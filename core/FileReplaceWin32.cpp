@@ -3,6 +3,8 @@
 
 #include "FileReplace.h"
 
+#include "FileRead.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -25,23 +27,9 @@ std::string Utf8(const wchar_t* text, int length)
     return out;
 }
 
-// The system's description, in the user's language.
-std::string SystemErrorText(DWORD error)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (length == 0 || !buffer)
-        return "Systemfehler " + std::to_string(error);
-    std::string text = Utf8(buffer, static_cast<int>(length));
-    LocalFree(buffer);
-    return text;
-}
-
 TReplaceOutcome Failure(TReplaceResult result, DWORD error)
 {
-    return {result, SystemErrorText(error)};
+    return {result, ErrorText(error)};
 }
 
 // CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (the digits also as
