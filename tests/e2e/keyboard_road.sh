@@ -42,9 +42,8 @@ printf 'Notizen\n' >"$folder/Notizen.txt"
 
 prepare_program "$program"
 if [[ $program == *.exe ]]; then
-    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
     # Whatever an earlier run in this prefix left: this run is judged alone.
-    WINEDEBUG=-all "$wine" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
+    "${run[0]}" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
 fi
 env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$work" LANGUAGE=de \
     "${run[@]}" >"$work/zettlon.log" 2>&1 &
@@ -148,9 +147,9 @@ kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was 
 wait "$app" || fail "the program ended with status $?"
 app=""
 if [[ $program == *.exe ]]; then
-    WINEDEBUG=-all "$wine" reg query 'HKCU\Software\Wine' >/dev/null 2>&1 ||
+    "${run[0]}" reg query 'HKCU\Software\Wine' >/dev/null 2>&1 ||
         fail "the registry of the wine prefix cannot be read"
-    WINEDEBUG=-all "$wine" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1 &&
+    "${run[0]}" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1 &&
         fail "the program left its dialog's state in the registry"
 fi
 [ -z "$(find "$home" -name 'QtProject*')" ] || fail "the program left its dialog's state: $(find "$home" -name 'QtProject*')"

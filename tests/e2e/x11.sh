@@ -67,14 +67,15 @@ wait_main_window() {
 # How the tests start PROGRAM, zettlon or zettlon.exe under wine: sets the array
 # run to its command line and home to the home folder it gets, and defines
 # typed_path, which turns a path into the form typed into its save dialog.
-# Linux programs get a home in the test's folder $work; wine keeps the user
-# folders of its prefix (Desktop, Documents) linked to the home folder that
-# made the prefix, so each prefix keeps a home of its own beside it.
+# Under wine the program shares the build's prefix with the other Windows
+# tests; a wine server that they started without a display would open no
+# windows for it, so it is ended first.
 prepare_program() {
     if [[ $1 == *.exe ]]; then
         run=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-run" "$1")
-        export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$1")")/wineprefix-x11}
+        export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$(readlink -f "$1")")")/wineprefix}
         home="$WINEPREFIX-home"
+        "${run[0]}" wineserver -k 2>/dev/null || true
         typed_path() { local p="Z:$1"; echo "${p//\//\\}"; }
     else
         run=("$1")

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 . "$here/x11.sh"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    WINEPREFIX="$work/prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
+    WINEPREFIX="$work/prefix" "$here/../../tools/wine-run" wineserver -k 2>/dev/null || true
     stop_desktop
     rm -rf "$work"
 }
