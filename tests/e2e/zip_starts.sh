@@ -83,6 +83,8 @@ grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$folder/$top/Lizenzen/LGPL-3.txt" |
 
 start_desktop || fail "no X server with a window manager"
 export WINEPREFIX="$work/prefix"
+# The wine server's files of that prefix go with it, not into /tmp.
+export TMPDIR="$work"
 "$here/../../tools/wine-run" "$folder/$top/zettlon.exe" >"$work/zettlon.log" 2>&1 &
 app=$!
 # A fresh wine prefix is made first: that takes a while.
