@@ -6,7 +6,7 @@
 # entry with the icon and an uninstall entry with the version; the installed
 # zettlon.exe starts to its main window; removed silently, it leaves nothing
 # behind. A newer version installed over it replaces it, an older one is
-# refused.
+# refused, the same one built anew is no second installation.
 #   msi_installs.sh MSI BUNDLE ICON VERSION
 # BUNDLE, ICON and VERSION are what MSI was made from; the newer version is
 # made from them here. Runs in the build's wine prefix (WINEPREFIX overrides).
@@ -110,6 +110,11 @@ echo "msi: $newer installed over $version replaced it"
 ! msiexec /i "$msi" >/dev/null 2>&1 || fail "$version was installed over $newer"
 installed_as "$newer"
 echo "msi: $version refused over $newer"
+# The same version built once more is the same product: never a second installation.
+"$tools/windows-msi" "$bundle" "$icon" "$newer" "$work/rebuilt.msi"
+msiexec /i "$work/rebuilt.msi" >/dev/null 2>&1 || true
+installed_as "$newer"
+echo "msi: $newer built once more is no second installation"
 msiexec /x "$work/newer.msi" || fail "msiexec /x of the newer version failed"
 nothing_left
 echo "msi: removed, nothing left"
