@@ -88,5 +88,13 @@ export TMPDIR="$work"
 "$here/../../tools/wine-run" "$folder/$top/zettlon.exe" >"$work/zettlon.log" 2>&1 &
 app=$!
 # A fresh wine prefix is made first: that takes a while.
-wait_main_window 120 >/dev/null || { cat "$work/zettlon.log"; fail "no main window"; }
+window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main window"; }
 echo "zip: zettlon.exe started to its main window from \"$folder\""
+# The window carries the program's icon, at the two sizes a Windows window
+# has: pixels of the icon's sheet (#fdfdf8), which no default icon has.
+icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+for size in 16 32; do
+    grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: ${icons:-none}"
+done
+xprop -len 100000000 -notype -f _NET_WM_ICON 32x -id "$window" _NET_WM_ICON | grep -q '0xfffdfdf8' ||
+    fail "the window's icon is not Zettlon's"

@@ -73,4 +73,7 @@ icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* 
 for size in "${sizes[@]}"; do
     grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: $icons"
 done
+# Pixels of the icon's sheet (#fdfdf8), which no default icon has.
+xprop -len 100000000 -notype -f _NET_WM_ICON 32x -id "$window" _NET_WM_ICON | grep -q '0xfffdfdf8' ||
+    fail "the window's icon is not Zettlon's"
 echo "package: window class $wm_class as the desktop entry names it, icon at ${sizes[*]} pixels"
