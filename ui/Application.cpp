@@ -7,7 +7,9 @@
 #include "SaveDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -126,6 +128,11 @@ void PrepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Zettlon"));
     QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Zettlon"));
+    // The program's icon at every size the program carries (:/icon/<size>.png).
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    QApplication::setWindowIcon(icon);
 #ifdef _WIN32
     const QString base = QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive)
                              ? QStringLiteral("windowsvista")

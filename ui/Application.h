@@ -12,7 +12,7 @@ namespace zettlon::ui {
 // clone that comes with the program.
 void PrepareEnvironment();
 
-// Prepares the application object: its title, German for Qt's own dialogs,
+// Prepares the application object: its title and icon, German for Qt's own dialogs,
 // the design faces.
 void PrepareApplication(QApplication& app);
 

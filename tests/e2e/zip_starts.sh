@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The portable Windows build as a user gets it: unpacked into a folder whose
-# name has a blank and an umlaut, it holds exactly what it needs and starts
-# under wine, in a fresh wine prefix, to its main window.
+# name has a blank and an umlaut, it holds exactly what it needs, stripped,
+# with the licence texts of all of it, and starts under wine, in a fresh wine
+# prefix, to its main window.
 #   zip_starts.sh ZIP
 set -euo pipefail
 zip=$(readlink -f "$1")
@@ -24,6 +25,23 @@ mkdir -p "$folder"
 (cd "$folder" && unzip -q "$zip")
 top=$(basename "$zip" .zip)
 expected="$top/
+$top/Lizenzen/
+$top/Lizenzen/Apache-2.0.txt
+$top/Lizenzen/Artistic.txt
+$top/Lizenzen/GFDL-1.2.txt
+$top/Lizenzen/GFDL-1.3.txt
+$top/Lizenzen/GPL-2.txt
+$top/Lizenzen/GPL-3.txt
+$top/Lizenzen/LGPL-2.1.txt
+$top/Lizenzen/LGPL-2.txt
+$top/Lizenzen/LGPL-3.txt
+$top/Lizenzen/LIESMICH.txt
+$top/Lizenzen/Zettlon.txt
+$top/Lizenzen/fonts-wine.txt
+$top/Lizenzen/gcc-mingw-w64-x86-64-posix-runtime.txt
+$top/Lizenzen/mingw-w64-x86-64-dev.txt
+$top/Lizenzen/qt6-base.txt
+$top/Lizenzen/qt6-translations-l10n.txt
 $top/Qt6Core.dll
 $top/Qt6Gui.dll
 $top/Qt6Widgets.dll
@@ -44,13 +62,41 @@ actual=$(cd "$folder" && find "$top" -mindepth 0 \( -type d -printf '%p/\n' -o -
 [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "the zip holds:
 $actual"
 
+# Stripped: no symbol table, no debug information.
+while IFS= read -r -d '' file; do
+    symbols=$(x86_64-w64-mingw32-objdump -t "$file" | grep -c '^\[' || true)
+    [ "$symbols" -eq 0 ] || fail "$file keeps $symbols symbols"
+    ! x86_64-w64-mingw32-objdump -h "$file" | grep -q ' \.debug' || fail "$file keeps debug information"
+done < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+# Every file is named with its licence, and the licence texts named are there.
+liesmich="$folder/$top/Lizenzen/LIESMICH.txt"
+grep -q $'\r$' "$liesmich" || fail "LIESMICH.txt lacks Windows line ends"
+while IFS= read -r file; do
+    grep -qx "${file#"$top/"}"$'\r' "$liesmich" || fail "LIESMICH.txt does not name $file"
+done < <(cd "$folder" && find "$top" -type f ! -path "$top/Lizenzen/*")
+for text in $(tr -d '\r' <"$liesmich" | sed -n 's/^    .*: \([^ ]*\.txt\)$/\1/p' | sort -u); do
+    [ -s "$folder/$top/Lizenzen/$text" ] || fail "LIESMICH.txt names $text, which is not there"
+done
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$folder/$top/Lizenzen/gcc-mingw-w64-x86-64-posix-runtime.txt" ||
+    fail "the GCC runtime library exception is missing"
+grep -q 'winpthreads' "$folder/$top/Lizenzen/mingw-w64-x86-64-dev.txt" || fail "winpthreads' licence is missing"
+grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$folder/$top/Lizenzen/LGPL-3.txt" || fail "the LGPL 3 is missing"
+
 start_desktop || fail "no X server with a window manager"
 export WINEPREFIX="$work/prefix"
 "$here/../../tools/wine-run" "$folder/$top/zettlon.exe" >"$work/zettlon.log" 2>&1 &
 app=$!
 # A fresh wine prefix is made first: that takes a while.
-wait_main_window 120 >/dev/null || { cat "$work/zettlon.log"; fail "no main window"; }
+window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main window"; }
 echo "zip: zettlon.exe started to its main window from \"$folder\""
+# The window carries the program's icon, at the two sizes a Windows window
+# has: pixels of the icon's sheet (#fdfdf8), which no default icon has.
+icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+for size in 16 32; do
+    grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: ${icons:-none}"
+done
+xprop -len 100000000 -notype -f _NET_WM_ICON 32x -id "$window" _NET_WM_ICON | grep -q '0xfffdfdf8' ||
+    fail "the window's icon is not Zettlon's"
 # The table program of the zip runs where it was unpacked.
 version=$("$here/../../tools/wine-run" "$folder/$top/zettlon-tabelle.exe" --version) ||
     fail "zettlon-tabelle.exe did not run"

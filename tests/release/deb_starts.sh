@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a system gets it: unpacked into a scratch root, its
-# dependencies named, its desktop entry and AppStream file valid, and the
-# installed program started to its main window in a real X window.
+# dependencies named, its files where Debian has them, its program built with
+# Debian's hardening, its desktop entry and AppStream file valid, and the
+# installed program started to its main window in a real X window, which
+# carries the program's icon and the window class its desktop entry names.
 #   deb_starts.sh PACKAGE_FOLDER
 set -euo pipefail
 deb=$(ls "$1"/zettlon_*.deb | head -n 1)
@@ -24,18 +26,54 @@ done
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for f in usr/bin/zettlon usr/share/applications/org.zettlon.Zettlon.desktop \
-         usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml \
-         usr/share/icons/hicolor/scalable/apps/org.zettlon.Zettlon.svg \
-         usr/share/icons/hicolor/48x48/apps/org.zettlon.Zettlon.png \
-         usr/share/icons/hicolor/128x128/apps/org.zettlon.Zettlon.png; do
+sizes=(16 24 32 48 64 128 256)
+files=(usr/bin/zettlon usr/share/applications/org.zettlon.Zettlon.desktop
+       usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml
+       usr/share/icons/hicolor/scalable/apps/org.zettlon.Zettlon.svg
+       usr/share/doc/zettlon/copyright usr/share/doc/zettlon/changelog.gz usr/share/man/man1/zettlon.1.gz)
+for size in "${sizes[@]}"; do files+=("usr/share/icons/hicolor/${size}x$size/apps/org.zettlon.Zettlon.png"); done
+for f in "${files[@]}"; do
     [ -s "$root/$f" ] || fail "$f is not in the package"
 done
-desktop-file-validate "$root/usr/share/applications/org.zettlon.Zettlon.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml"
+for size in "${sizes[@]}"; do
+    file "$root/usr/share/icons/hicolor/${size}x$size/apps/org.zettlon.Zettlon.png" | grep -q "PNG image data, $size x $size," ||
+        fail "the ${size}x$size icon is not a PNG of that size"
+done
+zcat "$root/usr/share/doc/zettlon/changelog.gz" | head -n 1 | grep -q "^zettlon ($(dpkg-deb -f "$deb" Version)) " ||
+    fail "the change log's newest entry is not the package's version"
+zcat "$root/usr/share/man/man1/zettlon.1.gz" | grep -q '^\.TH ZETTLON 1 ' || fail "zettlon.1 is not a page of section 1"
+
+# Debian's hardening: PIE, RELRO with BIND_NOW, stack protector, fortified calls.
+program="$root/usr/bin/zettlon"
+readelf -h "$program" | grep -q 'Type: *DYN (Position-Independent Executable' || fail "not PIE"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "no RELRO"
+readelf -d "$program" | grep -q 'FLAGS_1.*NOW' || fail "no BIND_NOW"
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "no stack protector"
+grep -q ' __[a-z_]*_chk@' <<<"$symbols" || fail "no fortified calls"
+readelf -S -W "$program" | grep -q ' \.comment ' && fail "not stripped of .comment"
+
+desktop=$root/usr/share/applications/org.zettlon.Zettlon.desktop
+desktop-file-validate "$desktop"
+appstreamcli validate --pedantic --strict --no-net "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml"
 
 start_desktop || fail "no X server with a window manager"
 HOME="$work" XDG_RUNTIME_DIR="$work" env -u QT_QPA_PLATFORM "$root/usr/bin/zettlon" >"$work/log" 2>&1 &
 app=$!
-wait_main_window 60 >/dev/null || { cat "$work/log"; fail "no main window"; }
+window=$(wait_main_window 60) || { cat "$work/log"; fail "no main window"; }
 echo "package: the installed zettlon started to its main window"
+
+# WM_CLASS is "instance", "class"; a desktop matches StartupWMClass with the class.
+wm_class=$(xprop -id "$window" WM_CLASS)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$startup_class" ] || fail "the desktop entry names no StartupWMClass"
+[[ $wm_class == *", \"$startup_class\"" ]] || fail "window class $wm_class, desktop entry StartupWMClass=$startup_class"
+# xprop shows only the first part of a long property unless told.
+icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+for size in "${sizes[@]}"; do
+    grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: $icons"
+done
+# Pixels of the icon's sheet (#fdfdf8), which no default icon has.
+xprop -len 100000000 -notype -f _NET_WM_ICON 32x -id "$window" _NET_WM_ICON | grep -q '0xfffdfdf8' ||
+    fail "the window's icon is not Zettlon's"
+echo "package: window class $wm_class as the desktop entry names it, icon at ${sizes[*]} pixels"

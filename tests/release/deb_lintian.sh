@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zettlon contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Debian's checks of the package: lintian finds no error and no warning. The
+# tags of lower rank and those the package overrides (with the reason it
+# gives) are shown too.
+#   deb_lintian.sh PACKAGE_FOLDER
+set -euo pipefail
+deb=$(ls "$1"/zettlon_*.deb | head -n 1)
+lintian --fail-on error,warning --display-info --pedantic --show-overrides --no-tag-display-limit "$deb"
+echo "lintian: no error and no warning in $(basename "$deb")"
