@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <filesystem>
 #include <new>
 
 namespace zettlon::ui {
@@ -35,8 +34,6 @@ QString CurrentFailureMessage()
         return QString::fromUtf8(e.what());
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Zu wenig Arbeitsspeicher");
-    } catch (const std::filesystem::filesystem_error& e) {
-        return QString::fromLocal8Bit(e.what());
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -3,6 +3,7 @@
 
 #include "Cp1252.h"
 #include "ResultSeries.h"
+#include "TempFolder.h"
 #include "ZettlonError.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,9 @@
 #include <climits>
 
 using namespace zettlon;
+using testing_files::Str;
+using testing_files::U8;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Str(const fs::path& p)
-{
-    const auto s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-fs::path U8(const char* s)
-{
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(s)));
-}
-
-} // namespace
 
 TEST(ResultSeries, StartState)
 {
