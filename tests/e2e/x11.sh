@@ -9,11 +9,12 @@
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # Starts Xvfb on a display it finds free; sets DISPLAY, and xvfb to its process.
+# XVFB_SCREEN, e.g. 2560x1600x24, gives a screen of another size.
 start_xvfb() {
     local fifo n=""
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     xvfb=$!
     read -r n <"$fifo" || true
     rm -f "$fifo"
