@@ -114,8 +114,11 @@ public:
     TFaceKeeper(QWidget* root, qreal devicePixelRatio)
         : QObject(root), FRoot(root), FOneToOne(DrawnOneToOne(devicePixelRatio))
     {
+        setObjectName(kName);
         root->installEventFilter(this);
     }
+
+    static inline const QString kName = QStringLiteral("faceKeeper");
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -142,7 +145,7 @@ void ApplyDesignFonts(QWidget* root)
 {
     const qreal ratio = root->devicePixelRatioF();
     SetDesignFonts(root, ratio);
-    if (!root->findChild<TFaceKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!root->findChild<QObject*>(TFaceKeeper::kName, Qt::FindDirectChildrenOnly))
         new TFaceKeeper(root, ratio);
 }
 

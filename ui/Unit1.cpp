@@ -25,9 +25,7 @@ void zettlon::ui::SetLabelText(QLabel* label, const QString& text)
         return;
     label->setText(text);
     // A plain one-line text: its own width, without the label's general layout.
-    const QFontMetrics metrics = label->fontMetrics();
-    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
-    label->resize(width + 2 * label->margin(), label->height());
+    FitLabelToText(label);
 }
 
 namespace {
