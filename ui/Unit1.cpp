@@ -8,7 +8,6 @@
 #include "ResultRecord.h"
 #include "Text.h"
 
-#include <QAccessible>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -258,11 +257,8 @@ void TForm1::ShowSheet()
         // The label is no buddy, so that it shows an "&" as typed: the field
         // is named by the question itself, and a screen reader told when the
         // question changes.
-        if (FAnswers[i - 1]->accessibleName() != caption) {
+        if (FAnswers[i - 1]->accessibleName() != caption)
             FAnswers[i - 1]->setAccessibleName(caption);
-            QAccessibleEvent renamed(FAnswers[i - 1], QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&renamed);
-        }
         FCaptions[i - 1]->setVisible(slot.Shown);
         FAnswers[i - 1]->setVisible(slot.Shown);
     }
