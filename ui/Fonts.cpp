@@ -103,6 +103,11 @@ void SetDesignFonts(QWidget* root, qreal devicePixelRatio)
         }
         font.setPixelSize(pixelSize.toInt());
         font.setFamilies({DesignFace(family, pixelSize.toInt(), font.bold(), devicePixelRatio)});
+        // On a scaled screen the outlines keep their designed advances: a
+        // face hinted to whole pixels of the 1:1 size comes out wider (by
+        // 1 % with FreeSans under Windows' FreeType), not what was measured.
+        font.setHintingPreference(DrawnOneToOne(devicePixelRatio) ? QFont::PreferDefaultHinting
+                                                                  : QFont::PreferNoHinting);
         w->setFont(font);
     }
 }

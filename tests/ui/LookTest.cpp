@@ -14,9 +14,9 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QImage>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -151,7 +151,9 @@ private:
                 text = label->text();
                 room = label->width();
                 if (label->geometry().right() >= label->parentWidget()->width())
-                    cut << label->objectName() + QStringLiteral(" reaches past its screen");
+                    cut << QStringLiteral("%1 \"%2\" in %3 reaches to %4")
+                               .arg(label->objectName(), label->text(), label->parentWidget()->objectName())
+                               .arg(label->geometry().right());
             } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
                 QStyleOptionButton option;
                 option.initFrom(button);
@@ -328,6 +330,9 @@ private slots:
     {
         QFETCH(bool, dark);
         QFETCH(int, screen);
+        const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+        if (dark && style && style->baseStyle()->name().compare(QLatin1String("Fusion"), Qt::CaseInsensitive) != 0)
+            QSKIP("Windows' own style draws its light buttons whatever the palette; dark schemes are the Linux desktop's");
         if (dark) {
             form.reset();
             QApplication::setPalette(DarkPalette());
@@ -354,9 +359,10 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Three screens: drawn 1:1, at 150 % and at 200 %, side by side.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    // Three screens: drawn 1:1, at 150 % and at 200 %, side by side. The
+    // platform's options are split at colons, so the file is named without
+    // a folder (a drive letter has one): in the working folder.
+    const QString config = QStringLiteral("look-screens-%1.json").arg(QCoreApplication::applicationPid());
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
@@ -376,6 +382,7 @@ int main(int argc, char** argv)
     zettlon::ui::PrepareEnvironment();
     QApplication app(count, args.data());
     zettlon::ui::PrepareApplication(app);
+    file.remove();
     LookTest test;
     return QTest::qExec(&test, count, args.data());
 }
