@@ -9,19 +9,10 @@ set -euo pipefail
 
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x11.sh"
 work=$(mktemp -d)
 shots=${2:-$work}
-. "$here/x11.sh"
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    stop_desktop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+clean_up_at_exit
 
 start_desktop || fail "no X server with a window manager"
 mkdir -p "$work/home" "$work/config/qt6ct"

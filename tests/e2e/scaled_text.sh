@@ -10,19 +10,10 @@ set -euo pipefail
 
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x11.sh"
 work=$(mktemp -d)
 shots=${2:-$work}
-. "$here/x11.sh"
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    stop_desktop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+clean_up_at_exit
 
 # Room for the window at twice its size.
 XVFB_SCREEN=2400x1600x24 start_desktop || fail "no X server with a window manager"

@@ -9,15 +9,11 @@ set -euo pipefail
 
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 . "$here/x11.sh"
-cleanup() {
-    stop_desktop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work=$(mktemp -d)
+clean_up_at_exit
 
-start_desktop || { echo "FAIL: no X server with a window manager" >&2; exit 1; }
+start_desktop || fail "no X server with a window manager"
 mkdir -p "$work/home" "$work/Umfrage"
 chmod 700 "$work/home"
 # Result files are already there, as in a folder a series goes on in.

@@ -64,3 +64,14 @@ wait_main_window() {
     done
     return 1
 }
+
+# At the test's exit: the program $app ended, the desktop stopped and the
+# folder $work removed.
+clean_up_at_exit() {
+    trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; stop_desktop; rm -rf "${work:-}"' EXIT
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}

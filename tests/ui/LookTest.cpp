@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How the window looks on the screens people have: scaled screens, to which
-// the window may move, and dark colour schemes. The window runs on three
-// offscreen screens, drawn 1:1, at 150 % and at 200 %.
+// the window may move, and dark colour schemes. The window runs on four
+// offscreen screens, drawn 1:1, at 125 %, 150 % and 200 %.
 
 #include "Application.h"
 #include "Fonts.h"
@@ -220,7 +220,7 @@ private slots:
     void initTestCase()
     {
         FStartPalette = QApplication::palette();
-        QCOMPARE(QGuiApplication::screens().size(), 3);
+        QCOMPARE(QGuiApplication::screens().size(), 4);
     }
 
     void init()
@@ -270,6 +270,7 @@ private slots:
     void windowFollowsItsScreen_data()
     {
         QTest::addColumn<double>("ratio");
+        QTest::newRow("125 %") << 1.25;
         QTest::newRow("150 %") << 1.5;
         QTest::newRow("200 %") << 2.0;
     }
@@ -359,7 +360,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Three screens: drawn 1:1, at 150 % and at 200 %, side by side. The
+    // Four screens: drawn 1:1, at 125 %, 150 % and 200 %, side by side. The
     // platform's options are split at colons, so the file is named without
     // a folder (a drive letter has one): in the working folder.
     const QString config = QStringLiteral("look-screens-%1.json").arg(QCoreApplication::applicationPid());
@@ -369,7 +370,8 @@ int main(int argc, char** argv)
     file.write(R"({"screens": [
         {"name": "eins", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpr": 1},
         {"name": "anderthalb", "x": 1280, "y": 0, "width": 1920, "height": 1536, "dpr": 1.5},
-        {"name": "zwei", "x": 3200, "y": 0, "width": 2560, "height": 2048, "dpr": 2}]})");
+        {"name": "zwei", "x": 3200, "y": 0, "width": 2560, "height": 2048, "dpr": 2},
+        {"name": "fuenfviertel", "x": 5760, "y": 0, "width": 1600, "height": 1280, "dpr": 1.25}]})");
     file.close();
     // The last platform named is the one taken.
     std::vector<char*> args(argv, argv + argc);
