@@ -31,8 +31,18 @@ sleep 1
 pause() { sleep 0.4; }
 # Clicks at a point of a screen (they lie at 232, 80 of the window).
 screen() { xdotool mousemove --window "$window" $((232 + $1)) $((80 + $2)) click 1; pause; }
-shot() { import -window "$window" "$shots/dark-$1.png"; }
 measure() { /usr/bin/python3 "$here/picture.py" "$@"; }
+# A picture once the box (x y width height) shows a text: a slow machine
+# takes its time to draw the screen.
+shot() { # name box
+    local _
+    for _ in $(seq 40); do
+        import -window "$window" "$shots/dark-$1.png"
+        # shellcheck disable=SC2086
+        awk -v r="$(measure contrast "$shots/dark-$1.png" 1 $2)" 'BEGIN { exit !(r > 1.3) }' && return 0
+        sleep 0.25
+    done
+}
 
 poor=()
 # Each box (x y width height in the window) holds one text on its background.
@@ -50,7 +60,7 @@ on_screen() { # x y width height of a box on a screen, in the window
     echo "$((232 + $1)) $((80 + $2)) $3 $4"
 }
 
-shot welcome
+shot welcome "$(on_screen 136 40 310 34)"
 # The scheme is the desktop's: a dark window, the screen's own grey.
 dark=$(measure luminance "$shots/dark-welcome.png" 1 100 300)
 grey=$(measure luminance "$shots/dark-welcome.png" 1 $((232 + 5)) $((80 + 480)))
@@ -66,13 +76,13 @@ screen $((368 + 37)) $((384 + 12))          # "Weiter" with the free survey chos
 screen $((64 + 20)) $((128 + 10))           # question 1
 xdotool type --delay 40 "Klasse"
 pause
-shot text-questions
+shot text-questions "$(on_screen 67 131 171 15)"
 check text-questions "heading:$(on_screen 168 16 230 24)" "explanation:$(on_screen 40 64 500 13)" \
     "Frage 1:$(on_screen 16 128 44 13)" "typed question:$(on_screen 67 131 171 15)" \
     "weiter:$(on_screen 427 427 69 19)"
 
 screen $((424 + 37)) $((424 + 12))          # "weiter"
-shot yes-no-questions
+shot yes-no-questions "$(on_screen 380 16 40 24)"   # past the end of "Textfragen eingeben"
 check yes-no-questions "heading:$(on_screen 168 16 240 24)" "explanation:$(on_screen 40 80 500 13)" \
     "Frage 9:$(on_screen 272 128 44 13)"
 
@@ -80,11 +90,11 @@ screen $((344 + 37)) $((392 + 12))          # "zurück"
 screen $((336 + 37)) $((424 + 12))          # "zurück"
 screen $((80 + 6)) $((280 + 8))             # the teacher survey
 screen $((368 + 37)) $((384 + 12))          # "Weiter"
-shot teacher-info
+shot teacher-info "$(on_screen 56 56 60 13)"
 check teacher-info "heading:$(on_screen 160 8 260 24)" "explanation:$(on_screen 56 56 500 13)"
 
 screen $((464 + 37)) $((408 + 12))          # "weiter"
-shot storage
+shot storage "$(on_screen 16 248 420 13)"
 check storage "heading:$(on_screen 32 8 450 24)" "explanation:$(on_screen 16 80 540 13)" \
     "Com.txt:$(on_screen 16 248 420 13)" "Dateinamen festlegen:$(on_screen 227 275 163 19)" \
     "file name:$(on_screen 120 120 90 13)"

@@ -19,6 +19,13 @@ clean_up_at_exit
 XVFB_SCREEN=2400x1600x24 start_desktop || fail "no X server with a window manager"
 mkdir -p "$work/home"
 
+measure() { /usr/bin/python3 "$here/picture.py" "$@"; }
+
+# The teacher info screen's two lines of body text in the design's 8 point
+# face (labels at 56, 56 and 56, 72 of the screen), and its heading.
+lines=("288 134 420 17" "288 150 200 17")
+heading="392 86 250 28"
+
 # Starts the program at a scale, goes to the teacher info screen with the
 # mouse and takes a picture of the window: shots/NAME.png.
 shoot() { # name scale [environment...]
@@ -34,19 +41,18 @@ shoot() { # name scale [environment...]
     xdotool mousemove --window "$window" "$(at $((232 + 80 + 6)))" "$(at $((80 + 280 + 8)))" click 1
     sleep 0.3
     xdotool mousemove --window "$window" "$(at $((232 + 368 + 37)))" "$(at $((80 + 384 + 12)))" click 1
-    sleep 0.7
-    import -window "$window" "$shots/$name.png"
+    # Once the screen shows its text (a slow machine takes its time).
+    local _
+    for _ in $(seq 40); do
+        sleep 0.25
+        import -window "$window" "$shots/$name.png"
+        # shellcheck disable=SC2086
+        [ "$(measure ink-height "$shots/$name.png" "$scale" ${lines[0]})" -gt 0 ] && break
+    done
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=""
 }
-
-measure() { /usr/bin/python3 "$here/picture.py" "$@"; }
-
-# The teacher info screen's two lines of body text in the design's 8 point
-# face (labels at 56, 56 and 56, 72 of the screen), and its heading.
-lines=("288 134 420 17" "288 150 200 17")
-heading="392 86 250 28"
 
 shoot plain 1
 shoot doubled 2 QT_SCALE_FACTOR=2

@@ -5,23 +5,29 @@
 as a screen reader caches them: every field and screen named, and the answer
 fields renamed, with the name-change event, when the questions change.
 
-  screen_reader.py FOLDER    (the program already running on the session's
-                              accessibility bus; FOLDER holds the results)
+  screen_reader.py PROGRAM FOLDER LOG
+
+PROGRAM is started once the reader listens, as a screen reader runs before
+the programs it reads (a program learns at its start which events are
+listened to); FOLDER takes its result files, LOG its output.
 
 The road runs on AT-SPI alone: buttons pressed through their action, texts
 set through the editable-text interface."""
 
 import faulthandler
+import os
+import subprocess
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
 
-folder = sys.argv[1]
+program, folder, log = sys.argv[1:4]
 # A hang says where it hangs.
 faulthandler.dump_traceback_later(150, exit=True)
 renamed = []  # (accessible, new name) of every name-change event
+app = None
 
 
 def pump(seconds):
@@ -47,7 +53,11 @@ def until(what, probe, seconds=20):
         if found:
             return found
         pump(0.1)
-    fail(f"no {what}")
+    shown = []
+    if app is not None:
+        shown = [f"{n.getRoleName()} \"{n.name}\"" for n in walk(app)
+                 if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME) and showing(n)]
+    fail(f"no {what} (shown: {', '.join(shown)})")
 
 
 def walk(node):
@@ -94,6 +104,7 @@ def application():
 
 
 def road():
+    global app
     app = until("program on the accessibility bus", application, 60)
     # As a screen reader does: what it has learnt of the program (names above
     # all) is kept, and only an event makes it learn anew. States are read
@@ -163,6 +174,13 @@ def run():
 # names it has read kept.
 outcome = []
 pyatspi.Registry.registerEventListener(on_rename, "object:property-change:accessible-name")
-GLib.idle_add(run)
-pyatspi.Registry.start(gil=False)
+with open(log, "wb") as output:
+    started = subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT,
+                               env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    try:
+        GLib.idle_add(run)
+        pyatspi.Registry.start(gil=False)
+    finally:
+        started.kill()
+        started.wait()
 sys.exit(outcome[0] if outcome else 1)

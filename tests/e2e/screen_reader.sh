@@ -19,13 +19,10 @@ chmod 700 "$work/home"
 # Result files are already there, as in a folder a series goes on in.
 printf 'Die Auflistung der Daten beginnt.\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Alt1.txt"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de
-# The session bus starts the accessibility bus when the program asks for it.
-dbus-run-session -- bash -c '
-    env -u QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$2/zettlon.log" 2>&1 &
-    app=$!
-    status=0
-    /usr/bin/python3 -u "$3/screen_reader.py" "$2/Umfrage" || status=$?
-    kill "$app" 2>/dev/null || true
-    [ "$status" -eq 0 ] || cat "$2/zettlon.log" >&2
-    exit "$status"
-' screen_reader "$program" "$work" "$here"
+unset QT_QPA_PLATFORM
+# The session bus starts the accessibility bus when the reader asks for it.
+status=0
+dbus-run-session -- /usr/bin/python3 -u "$here/screen_reader.py" "$program" "$work/Umfrage" "$work/zettlon.log" ||
+    status=$?
+[ "$status" -eq 0 ] || cat "$work/zettlon.log" >&2
+exit "$status"
