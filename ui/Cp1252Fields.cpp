@@ -24,49 +24,120 @@ bool IsLineBreak(char32_t c)
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C || c == 0x85;
 }
 
-// The tool tip naming what could not be kept.
-QString LostNote(const std::u32string& lost)
+// A control character: one the file would hold as a raw byte that no reader
+// of it expects (NUL, escape, tab, delete...).
+bool IsControl(char32_t c)
 {
-    QStringList names;
-    for (char32_t c : lost) {
-        const QString shown = c >= 0xD800 && c <= 0xDFFF ? QString() : QString::fromUcs4(&c, 1);
-        const QString name = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
-        const QString entry = shown.isEmpty() ? name : QStringLiteral("\u201E%1\u201C (%2)").arg(shown, name);
-        if (!names.contains(entry))
-            names << entry;
+    return c < 0x20 || c == 0x7F;
+}
+
+// What a field has replaced since it was last empty, for its tool tip: each
+// character once, in the order first met, the list cut short with "…" when
+// it grows long. Only that short list is kept, so each replaced character
+// costs the same, however many there are.
+class TReplacements : public QObject {
+public:
+    explicit TReplacements(QObject* field) : QObject(field) { setObjectName(kName); }
+
+    // The field's note, if it has one.
+    static TReplacements* Find(QWidget* field)
+    {
+        return dynamic_cast<TReplacements*>(field->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
     }
-    return QStringLiteral("Nicht in Windows-1252 speicherbar, als \u201E?\u201C gespeichert: ") +
-           names.join(QStringLiteral(", "));
-}
 
-void Announce(QWidget* field, const std::u32string& lost)
+    static TReplacements* Of(QWidget* field)
+    {
+        TReplacements* seen = Find(field);
+        return seen ? seen : new TReplacements(field);
+    }
+
+    // Notes a character kept as "?" or, if it is a control character, as a
+    // blank; true when the note changes.
+    bool Note(char32_t c)
+    {
+        TList& list = IsControl(c) ? FBlanks : FUnknown;
+        if (list.Cut || list.Chars.contains(c))
+            return false;
+        const QString entry = Entry(c);
+        if (list.Text.size() + entry.size() + 2 > kRoom) {
+            list.Cut = true;
+        } else {
+            list.Chars << c;
+            list.Text += (list.Text.isEmpty() ? QString() : QStringLiteral(", ")) + entry;
+        }
+        return true;
+    }
+
+    QString ToolTip() const
+    {
+        QStringList lines;
+        if (!FUnknown.Chars.isEmpty())
+            lines << QStringLiteral("Nicht in Windows-1252, als \u201E?\u201C gespeichert: ") + FUnknown.Shown();
+        if (!FBlanks.Chars.isEmpty())
+            lines << QStringLiteral("Steuerzeichen, als Leerzeichen gespeichert: ") + FBlanks.Shown();
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("replacements");
+    // The room for the characters' names on one line of the tool tip.
+    static constexpr qsizetype kRoom = 40;
+
+    struct TList {
+        QList<char32_t> Chars;
+        QString Text;
+        bool Cut = false;
+        QString Shown() const { return Cut ? Text + QStringLiteral(", \u2026") : Text; }
+    };
+
+    static QString Entry(char32_t c)
+    {
+        const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+        if (IsControl(c) || (c >= 0xD800 && c <= 0xDFFF))
+            return code;
+        return QStringLiteral("\u201E%1\u201C %2").arg(QString::fromUcs4(&c, 1), code);
+    }
+
+    TList FUnknown;
+    TList FBlanks;
+};
+
+void Forget(QWidget* field)
 {
-    // The note names everything replaced since the field was last empty.
-    std::u32string all = field->property("lostCharacters").value<QString>().toStdU32String();
-    all += lost;
-    field->setProperty("lostCharacters", QString::fromStdU32String(all));
-    const QString note = LostNote(all);
-    field->setToolTip(note);
-    if (field->isVisible())
-        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field);
+    delete TReplacements::Find(field);
+    if (!field->toolTip().isEmpty())
+        field->setToolTip(QString());
 }
 
-// Replaces what Windows-1252 cannot hold by "?" and line breaks by a blank.
+// Names what was replaced in the field's tool tip, and shows it at once.
+void Announce(QWidget* field, const std::u32string& replaced)
+{
+    TReplacements* seen = TReplacements::Of(field);
+    bool changed = false;
+    for (char32_t c : replaced)
+        changed = seen->Note(c) || changed;
+    if (changed)
+        field->setToolTip(seen->ToolTip());
+    if (field->isVisible())
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), field->toolTip(), field);
+}
+
+// Replaces what Windows-1252 cannot hold by "?", and line breaks and control
+// characters by a blank.
 class TCp1252Validator : public QValidator {
 public:
     explicit TCp1252Validator(QLineEdit* field) : QValidator(field), FField(field) {}
 
     State validate(QString& input, int& pos) const override
     {
-        if (std::all_of(input.cbegin(), input.cend(),
-                        [](QChar ch) { return !IsLineBreak(ch.unicode()) && CharToCp1252(ch.unicode()); })) {
-            if (input.isEmpty() && !FField->toolTip().isEmpty()) {
-                FField->setToolTip(QString());
-                FField->setProperty("lostCharacters", QVariant());
-            }
+        if (std::all_of(input.cbegin(), input.cend(), [](QChar ch) {
+                return !IsLineBreak(ch.unicode()) && !IsControl(ch.unicode()) && CharToCp1252(ch.unicode());
+            })) {
+            if (input.isEmpty())
+                Forget(FField);
             return Acceptable;
         }
-        std::u32string lost;
+        std::u32string replaced;
         QString kept;
         kept.reserve(input.size());
         int keptPos = pos;
@@ -81,11 +152,14 @@ public:
                 units = 2; // CR LF is one line break
             if (IsLineBreak(c)) {
                 kept += QLatin1Char(' ');
+            } else if (IsControl(c)) {
+                kept += QLatin1Char(' ');
+                replaced += c;
             } else if (CharToCp1252(c)) {
                 kept += input[i];
             } else {
                 kept += QLatin1Char('?');
-                lost += c;
+                replaced += c;
             }
             if (units == 2 && i < pos)
                 --keptPos;
@@ -95,14 +169,26 @@ public:
             input = kept;
             pos = std::min<int>(keptPos, static_cast<int>(kept.size()));
         }
-        if (!lost.empty())
-            Announce(FField, lost);
+        if (!replaced.empty())
+            Announce(FField, replaced);
         return Acceptable;
     }
 
 private:
     QLineEdit* FField;
 };
+
+// In the preview a line break stays one; the document holds it as a block
+// or line separator.
+bool IsPreviewLineBreak(QChar ch)
+{
+    return ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator;
+}
+
+bool PreviewKeeps(QChar ch)
+{
+    return IsPreviewLineBreak(ch) || (!IsControl(ch.unicode()) && CharToCp1252(ch.unicode()));
+}
 
 } // namespace
 
@@ -117,10 +203,8 @@ void KeepCp1252(QPlainTextEdit* field)
     QObject::connect(field->document(), &QTextDocument::contentsChange, field,
                      [field](int position, int, int added) {
         QTextDocument* doc = field->document();
-        if (doc->isEmpty() && !field->toolTip().isEmpty()) {
-            field->setToolTip(QString());
-            field->setProperty("lostCharacters", QVariant());
-        }
+        if (doc->isEmpty())
+            Forget(field);
         if (added <= 0)
             return;
         const int end = std::min(position + added, doc->characterCount() - 1);
@@ -128,41 +212,45 @@ void KeepCp1252(QPlainTextEdit* field)
         QTextCursor inserted(doc);
         inserted.setPosition(position);
         inserted.setPosition(end, QTextCursor::KeepAnchor);
+        // One character for each position, a block's end as a paragraph separator.
         const QString text = inserted.selectedText();
-        const bool allKept = std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
-            return ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator || CharToCp1252(ch.unicode());
-        });
-        if (allKept)
+        if (std::all_of(text.cbegin(), text.cend(), PreviewKeeps))
             return;
-        std::u32string lost;
+        std::u32string replaced;
         // Characters are replaced from the last one back, so that the
         // positions of those before stay valid.
-        QList<QPair<int, int>> replace; // position, length in UTF-16 units
-        for (int p = position; p < end; ++p) {
-            const QChar ch = doc->characterAt(p);
+        struct TReplace {
+            int Position;
+            int Length; // in UTF-16 units
+            QChar By;
+        };
+        QList<TReplace> replace;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
             char32_t c = ch.unicode();
             int units = 1;
-            if (ch.isHighSurrogate() && p + 1 < end && doc->characterAt(p + 1).isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(ch, doc->characterAt(p + 1));
+            if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(ch, text[i + 1]);
                 units = 2;
             }
-            if (c != QChar::ParagraphSeparator && c != QChar::LineSeparator && !CharToCp1252(c)) {
-                replace.append({p, units});
-                lost += c;
+            if (!IsPreviewLineBreak(ch) && (IsControl(c) || !CharToCp1252(c))) {
+                replace.append({position + static_cast<int>(i), units,
+                                IsControl(c) ? QLatin1Char(' ') : QLatin1Char('?')});
+                replaced += c;
             }
-            p += units - 1;
+            i += units - 1;
         }
         if (replace.isEmpty())
             return;
         QTextCursor cursor(doc);
         cursor.beginEditBlock();
         for (auto it = replace.crbegin(); it != replace.crend(); ++it) {
-            cursor.setPosition(it->first);
-            cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
-            cursor.insertText(QStringLiteral("?"));
+            cursor.setPosition(it->Position);
+            cursor.setPosition(it->Position + it->Length, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(it->By));
         }
         cursor.endEditBlock();
-        Announce(field, lost);
+        Announce(field, replaced);
     });
 }
 

@@ -4,9 +4,10 @@
 #pragma once
 
 // Fields whose text is saved as Windows-1252 show exactly what will be saved:
-// a character the code page cannot hold becomes "?" as soon as it is typed or
-// pasted, and the field's tool tip names what was replaced. Single-line
-// fields take a pasted line break as a blank.
+// a character the code page cannot hold becomes "?" and a control character
+// (tab, escape, NUL...) a blank as soon as it is typed or pasted, and the
+// field's tool tip names, briefly, what was replaced. Single-line fields take
+// a pasted line break as a blank.
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -4,9 +4,14 @@
 #include "Fonts.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QWidget>
+
+#include <cmath>
 
 namespace zettlon::ui {
 
@@ -16,43 +21,72 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kArial = QStringLiteral("Arial");
 const QString kArialMetric = QStringLiteral("Liberation Sans");
 
+// Where "MS Sans Serif" is not drawn 1:1, outline faces take its place,
+// closest first: Windows' own outline face made to its measures, then
+// FreeSans, whose advances at 11 pixels come within 1 % of the bitmap
+// clone's over the window's texts (Liberation Sans and Tahoma are 3 to 4 %
+// wider, DejaVu Sans 17 %).
+const QString kSansSerifOutlines[] = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("FreeSans")};
+
 bool HasFamily(const QString& family)
 {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
-// The "MS Sans Serif" clone holds the 8 point regular face only, as bitmaps.
-bool SansSerifServes(int pixelSize, bool bold)
+QString ArialFace()
 {
-    return pixelSize == 11 && !bold && HasFamily(kSansSerif);
-}
-
-QString FaceFor(const QString& family, int pixelSize, bool bold)
-{
-    const QString arial = HasFamily(kArial) ? kArial : kArialMetric;
-    if (family.compare(kSansSerif, Qt::CaseInsensitive) == 0)
-        return SansSerifServes(pixelSize, bold) ? kSansSerif : arial;
-    if (family.compare(kArial, Qt::CaseInsensitive) == 0)
-        return arial;
-    return family;
+    return HasFamily(kArial) ? kArial : kArialMetric;
 }
 
 } // namespace
 
-void LoadDesignFaces()
+bool DrawnOneToOne(qreal devicePixelRatio)
 {
-    if (HasFamily(kSansSerif))
-        return;
-    const QStringList candidates = {
-        QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ms_sans_serif.ttf"),
-        QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"),
-    };
-    for (const QString& file : candidates)
-        if (QFileInfo::exists(file) && QFontDatabase::addApplicationFont(file) >= 0)
-            return;
+    return qFuzzyCompare(devicePixelRatio, 1.0);
 }
 
-void ApplyDesignFonts(QWidget* root)
+QString DesignFace(const QString& family, int pixelSize, bool bold, qreal devicePixelRatio)
+{
+    if (family.compare(kSansSerif, Qt::CaseInsensitive) == 0) {
+        // The bitmap face holds the 8 point regular face only, and only
+        // where each of its pixels is one pixel of the screen.
+        if (pixelSize != 11 || bold)
+            return ArialFace();
+        if (DrawnOneToOne(devicePixelRatio) && HasFamily(kSansSerif))
+            return kSansSerif;
+        for (const QString& outline : kSansSerifOutlines)
+            if (HasFamily(outline))
+                return outline;
+        return ArialFace();
+    }
+    if (family.compare(kArial, Qt::CaseInsensitive) == 0)
+        return ArialFace();
+    return family;
+}
+
+void LoadDesignFaces()
+{
+    // Beside the program (the Windows build) or where Debian puts them.
+    const std::pair<QString, QStringList> faces[] = {
+        {kSansSerif,
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ms_sans_serif.ttf"),
+          QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")}},
+        {QStringLiteral("FreeSans"),
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/FreeSans.ttf"),
+          QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSans.ttf")}},
+    };
+    for (const auto& [family, files] : faces) {
+        if (HasFamily(family))
+            continue;
+        for (const QString& file : files)
+            if (QFileInfo::exists(file) && QFontDatabase::addApplicationFont(file) >= 0)
+                break;
+    }
+}
+
+namespace {
+
+void SetDesignFonts(QWidget* root, qreal devicePixelRatio)
 {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
@@ -61,10 +95,73 @@ void ApplyDesignFonts(QWidget* root)
         if (!pixelSize.isValid())
             continue;
         QFont font = w->font();
+        // The design's family, kept beside the face that stands for it.
+        QString family = w->property("designFamily").toString();
+        if (family.isEmpty()) {
+            family = font.family();
+            w->setProperty("designFamily", family);
+        }
         font.setPixelSize(pixelSize.toInt());
-        font.setFamilies({FaceFor(font.family(), pixelSize.toInt(), font.bold())});
+        font.setFamilies({DesignFace(family, pixelSize.toInt(), font.bold(), devicePixelRatio)});
+        // On a scaled screen the outlines keep their designed advances: a
+        // face hinted to whole pixels of the 1:1 size comes out wider (by
+        // 1 % with FreeSans under Windows' FreeType), not what was measured.
+        font.setHintingPreference(DrawnOneToOne(devicePixelRatio) ? QFont::PreferDefaultHinting
+                                                                  : QFont::PreferNoHinting);
         w->setFont(font);
     }
+}
+
+// Draws the window in the faces that serve its screen, again when it moves
+// to a screen whose pixels are of another size.
+class TFaceKeeper : public QObject {
+public:
+    TFaceKeeper(QWidget* root, qreal devicePixelRatio)
+        : QObject(root), FRoot(root), FOneToOne(DrawnOneToOne(devicePixelRatio))
+    {
+        setObjectName(kName);
+        root->installEventFilter(this);
+    }
+
+    static inline const QString kName = QStringLiteral("faceKeeper");
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FRoot && event->type() == QEvent::ScreenChangeInternal) {
+            const qreal ratio = FRoot->devicePixelRatioF();
+            if (DrawnOneToOne(ratio) != FOneToOne) {
+                FOneToOne = DrawnOneToOne(ratio);
+                SetDesignFonts(FRoot, ratio);
+                for (QLabel* label : FRoot->findChildren<QLabel*>())
+                    FitLabelToText(label);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* FRoot;
+    bool FOneToOne;
+};
+
+} // namespace
+
+void ApplyDesignFonts(QWidget* root)
+{
+    const qreal ratio = root->devicePixelRatioF();
+    SetDesignFonts(root, ratio);
+    if (!root->findChild<QObject*>(TFaceKeeper::kName, Qt::FindDirectChildrenOnly))
+        new TFaceKeeper(root, ratio);
+}
+
+void FitLabelToText(QLabel* label)
+{
+    // A plain one-line text, its width rounded up: no pixel of it cut off,
+    // however the face's advances fall between whole pixels.
+    const QString text = label->text();
+    const QFontMetricsF metrics(label->font());
+    const qreal width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+    label->resize(static_cast<int>(std::ceil(width)) + 2 * label->margin(), label->height());
 }
 
 } // namespace zettlon::ui

@@ -3,17 +3,32 @@
 
 #pragma once
 
+#include <QString>
+
+class QLabel;
 class QWidget;
 
 namespace zettlon::ui {
 
-// Makes the window's design faces available: the "MS Sans Serif" clone where
-// the system has none, and a face with the metrics of "Arial".
+// Makes the window's design faces available where the system lacks them: the
+// "MS Sans Serif" clone, and an outline face of its measures.
 void LoadDesignFaces();
 
 // Gives every widget under root that has a font of its own the face and pixel
 // size of its design ("pixelSize" property), explicitly, so that neither a
-// missing face nor a desktop theme changes it.
+// missing face nor a desktop theme changes it. The bitmap "MS Sans Serif"
+// serves only where it is drawn 1:1; on a scaled screen an outline face of
+// its measures stands in, and when the window moves to a screen of another
+// scale the faces follow, the labels fitted anew to their texts.
 void ApplyDesignFonts(QWidget* root);
+
+// Whether a device pixel ratio draws one design pixel as one screen pixel.
+bool DrawnOneToOne(qreal devicePixelRatio);
+
+// The face that stands for a design font at a device pixel ratio.
+QString DesignFace(const QString& family, int pixelSize, bool bold, qreal devicePixelRatio);
+
+// Makes a one-line label as wide as its text.
+void FitLabelToText(QLabel* label);
 
 } // namespace zettlon::ui

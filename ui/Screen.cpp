@@ -14,19 +14,31 @@ namespace zettlon::ui {
 
 void PrepareScreen(QFrame* screen)
 {
+    // The grey is the screen's whatever the desktop's colours, and so is the
+    // black of the texts on it: a dark scheme's light text would be hard to
+    // read there. Fields and buttons keep the desktop's colours, which go
+    // together.
     QPalette palette = screen->palette();
     palette.setColor(QPalette::Window, QColor(160, 160, 164)); // clMedGray
+    palette.setColor(QPalette::WindowText, Qt::black);          // clWindowText
     screen->setPalette(palette);
     screen->setAutoFillBackground(true);
     for (QLineEdit* field : screen->findChildren<QLineEdit*>())
         KeepCp1252(field);
+    // A screen reader names the screen by its heading, the label in the largest type.
+    QLabel* heading = nullptr;
+    for (QLabel* label : screen->findChildren<QLabel*>())
+        if (!heading || label->property("pixelSize").toInt() > heading->property("pixelSize").toInt())
+            heading = label;
+    if (heading)
+        screen->setAccessibleName(heading->text());
 }
 
 void NameQuestionFields(QFrame* screen, int count)
 {
     for (int i = 1; i <= count; ++i)
-        screen->findChild<QLabel*>(QStringLiteral("Label%1").arg(i))
-            ->setBuddy(screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i)));
+        screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))
+            ->setAccessibleName(screen->findChild<QLabel*>(QStringLiteral("Label%1").arg(i))->text());
 }
 
 QList<QLineEdit*> QuestionFields(QFrame* screen, int count)

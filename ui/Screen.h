@@ -3,8 +3,9 @@
 
 #pragma once
 
-// What every wizard screen shares: the grey of the screen area and fields
-// that keep to Windows-1252.
+// What every wizard screen shares: the grey of the screen area with black
+// text on it, fields that keep to Windows-1252, and its heading as its name
+// for a screen reader.
 
 #include <array>
 #include <string>

@@ -26,9 +26,7 @@ void zettlon::ui::SetLabelText(QLabel* label, const QString& text)
         return;
     label->setText(text);
     // A plain one-line text: its own width, without the label's general layout.
-    const QFontMetrics metrics = label->fontMetrics();
-    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
-    label->resize(width + 2 * label->margin(), label->height());
+    FitLabelToText(label);
 }
 
 namespace {
@@ -84,7 +82,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     for (int i = 1; i <= TextSlotCount; ++i) {
         FCaptions[i - 1] = captions[i - 1];
         FAnswers[i - 1] = answers[i - 1];
-        FCaptions[i - 1]->setBuddy(FAnswers[i - 1]);
         KeepCp1252(FAnswers[i - 1]);
         FAnswers[i - 1]->installEventFilter(this);
         connect(FAnswers[i - 1], &QLineEdit::textChanged, this,
@@ -246,7 +243,13 @@ void TForm1::ShowSheet()
 {
     for (int i = 1; i <= TextSlotCount; ++i) {
         const auto& slot = Sheet.TextSlot(i);
-        SetLabelText(FCaptions[i - 1], FromCp1252(slot.Caption));
+        const QString caption = FromCp1252(slot.Caption);
+        SetLabelText(FCaptions[i - 1], caption);
+        // The label is no buddy, so that it shows an "&" as typed: the field
+        // is named by the question itself, and a screen reader told when the
+        // question changes.
+        if (FAnswers[i - 1]->accessibleName() != caption)
+            FAnswers[i - 1]->setAccessibleName(caption);
         FCaptions[i - 1]->setVisible(slot.Shown);
         FAnswers[i - 1]->setVisible(slot.Shown);
     }

@@ -9,11 +9,12 @@
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # Starts Xvfb on a display it finds free; sets DISPLAY, and xvfb to its process.
+# XVFB_SCREEN, e.g. 2560x1600x24, gives a screen of another size.
 start_xvfb() {
     local fifo n=""
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     xvfb=$!
     read -r n <"$fifo" || true
     rm -f "$fifo"
@@ -83,4 +84,15 @@ prepare_program() {
         typed_path() { echo "$1"; }
     fi
     mkdir -p "$home"
+}
+
+# At the test's exit: the program $app ended, the desktop stopped and the
+# folder $work removed.
+clean_up_at_exit() {
+    trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; stop_desktop; rm -rf "${work:-}"' EXIT
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
 }

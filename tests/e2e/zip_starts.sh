@@ -46,6 +46,7 @@ $top/Qt6Core.dll
 $top/Qt6Gui.dll
 $top/Qt6Widgets.dll
 $top/fonts/
+$top/fonts/FreeSans.ttf
 $top/fonts/ms_sans_serif.ttf
 $top/libgcc_s_seh-1.dll
 $top/libstdc++-6.dll
