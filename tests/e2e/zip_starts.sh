@@ -37,6 +37,7 @@ $top/Lizenzen/LGPL-2.txt
 $top/Lizenzen/LGPL-3.txt
 $top/Lizenzen/LIESMICH.txt
 $top/Lizenzen/Zettlon.txt
+$top/Lizenzen/fonts-freefont-ttf.txt
 $top/Lizenzen/fonts-wine.txt
 $top/Lizenzen/gcc-mingw-w64-x86-64-posix-runtime.txt
 $top/Lizenzen/mingw-w64-x86-64-dev.txt
