@@ -6,14 +6,23 @@
 // What every wizard screen shares: the grey of the screen area and fields
 // that keep to Windows-1252.
 
+#include <Qt>
+
 #include <array>
 #include <string>
 
 class QFrame;
+class QWidget;
 
 namespace zettlon::ui {
 
 void PrepareScreen(QFrame* screen);
+
+// Makes each label under owner as wide as its text (with options, those
+// directly under it only), and does so for a screen when it is first shown,
+// so that a start spends no time on the screens it does not show.
+void FitLabels(QWidget* owner, Qt::FindChildOptions options = Qt::FindChildrenRecursively);
+void FitLabelsWhenFirstShown(QWidget* screen);
 
 // A question screen: "Frage i:" (Label<i>) names field Edit<i> for a screen
 // reader, and the question list is the fields' texts, entry i from Edit<i>.

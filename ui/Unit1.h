@@ -73,8 +73,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Create();
+    std::string Create();
     void Save();
+    void Save(const std::string& text);
     void Next();
     void OtherSurvey();
 
@@ -84,7 +85,9 @@ private:
     void FocusAfter(QWidget* entry);
     void UpdateBoxFocus(int j);
     void FocusFirstAnswer() { FocusEntry(0); }
-    void FitToFrame();
+    void ShapePreview(bool shaping);
+    bool FitToFrame(bool withoutFrame);
+    void FitWhenFramed(int looks);
     QFileDialog* SaveDialog();
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
@@ -96,6 +99,8 @@ private:
     TWizardScreen FScreen = wsWelcome;
     QString FLastChosen;
     bool FFitted = false;
+    bool FPreviewShaped = true;
+    bool FShowingRecord = false;
 };
 
 // The one main window of the run.
