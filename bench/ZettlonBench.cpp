@@ -99,6 +99,7 @@ struct TResult {
 };
 
 std::vector<TResult> gResults;
+bool gTrace = false; // --trace: what each start's watcher saw
 
 // A comparison of pairs: the median of the per-pair ratios.
 void AddPairs(const std::string& key, const std::string& what, const std::string& unit, double scale,
@@ -377,6 +378,8 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
             if (reinterpret_cast<xcb_map_notify_event_t*>(e)->window == window && !mapped) {
                 mapped = true;
                 result.mapped = Since(start);
+                if (gTrace)
+                    std::fprintf(stderr, "%s %.1f ms: mapped\n", program.c_str(), result.mapped * 1e3);
             }
         } else if (type == damageEvent && window && mapped) {
             const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
@@ -389,8 +392,15 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
                     x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
                 }
                 lastPaint = Clock::now();
-                if (result.frame == 0 && ShowsFirstFrame(c, window))
+                if (gTrace)
+                    std::fprintf(stderr, "%s %.1f ms: paint %d,%d %dx%d of %dx%d\n", program.c_str(),
+                                 Since(start) * 1e3, ax, ay, d->area.width, d->area.height, d->geometry.width,
+                                 d->geometry.height);
+                if (result.frame == 0 && ShowsFirstFrame(c, window)) {
                     result.frame = Since(start);
+                    if (gTrace)
+                        std::fprintf(stderr, "%s %.1f ms: first frame\n", program.c_str(), result.frame * 1e3);
+                }
                 if (x0 <= 0 && y0 <= 0 && x1 >= d->geometry.width && y1 >= d->geometry.height) {
                     ++result.paints;
                     painted = false;
@@ -534,7 +544,7 @@ struct TFullSurvey {
     }
 
     // The automatic command and its repaint; seconds.
-    double Automatic()
+    [[gnu::noinline]] double Automatic()
     {
         const auto start = Clock::now();
         form.Button5Click();
@@ -575,7 +585,7 @@ struct TBarePreview {
         WaitShown(Edit);
     }
 
-    double Limit(int n, const std::string& bytes, const QString& text)
+    [[gnu::noinline]] double Limit(int n, const std::string& bytes, const QString& text)
     {
         const auto start = Clock::now();
         RawDurableWrite(Folder, Folder / ("Ergebniss" + std::to_string(n) + ".txt"), bytes);
@@ -751,16 +761,18 @@ TOptions ParseOptions(int argc, char** argv)
             return a.compare(0, n, name) == 0 ? a.c_str() + n : nullptr;
         };
         if (const char* v = value("--pairs="))
-            o.pairs = std::max(20, std::atoi(v));
+            o.pairs = std::max(1, std::atoi(v));
         else if (const char* v = value("--questionnaires="))
             o.questionnaires = std::max(2000, std::atoi(v));
+        else if (a == "--trace")
+            gTrace = true;
         else if (const char* v = value("--only="))
             o.only = v;
         else if (const char* v = value("--json="))
             o.json = v;
         else {
-            std::fprintf(stderr, "usage: zettlon_bench [--pairs=N (>= 20)] [--questionnaires=N (>= 2000)] "
-                                 "[--only=start,automatic,save,many] [--json=FILE]\n");
+            std::fprintf(stderr, "usage: zettlon_bench [--pairs=N] [--questionnaires=N (>= 2000)] "
+                                 "[--only=start,automatic,save,many] [--json=FILE] [--trace]\n");
             std::exit(2);
         }
     }
@@ -786,6 +798,8 @@ int main(int argc, char** argv)
     TDesktop desktop;
     std::printf("X server %s with openbox; %d pairs per comparison, %d questionnaires\n", desktop.Display.c_str(),
                 options.pairs, options.questionnaires);
+    if (options.pairs < 20)
+        std::printf("FEWER THAN 20 PAIRS: for a profile, not a measurement\n");
     std::fflush(stdout);
     if (options.Runs("start"))
         CompareStarts(desktop, options.pairs);
