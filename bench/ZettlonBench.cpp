@@ -21,7 +21,11 @@
 #include "Text.h"
 #include "Unit1.h"
 
+#include "Fonts.h"
+
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QWindow>
@@ -182,14 +186,14 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return p;
 }
 
-// Starts program with args; its standard output and error go nowhere. With
-// a channel, the child's fd 3 is that channel.
-pid_t Spawn(std::vector<std::string> args, int channel = -1)
+// Starts program with args; its standard output and error go to log, or
+// nowhere. With a channel, the child's fd 3 is that channel.
+pid_t Spawn(std::vector<std::string> args, int channel = -1, const char* log = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (channel >= 0)
         posix_spawn_file_actions_adddup2(&actions, channel, 3);
     auto argv = Pointers(args);
@@ -215,8 +219,8 @@ public:
         // Never fd 3 itself: dup2 onto the same fd would keep it close-on-exec.
         const int writeEnd = fcntl(channel[1], F_DUPFD_CLOEXEC, 10);
         close(channel[1]);
-        FXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-noreset", "-nolisten", "tcp"},
-                      writeEnd);
+        FXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2200x1300x24", "-noreset", "-nolisten", "tcp"},
+                      writeEnd, "bench-xvfb.log");
         close(writeEnd);
         std::string number;
         pollfd p{channel[0], POLLIN, 0};
@@ -235,7 +239,7 @@ public:
         if (xcb_connection_has_error(Connection))
             Fail("cannot connect to " + Display);
         Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-        FOpenbox = Spawn({"openbox", "--sm-disable"});
+        FOpenbox = Spawn({"openbox", "--sm-disable"}, -1, "bench-openbox.log");
         WaitForWindowManager();
     }
 
@@ -598,6 +602,73 @@ struct TBarePreview {
     QPlainTextEdit Edit;
 };
 
+// A fuller limit of the automatic command, for information: what the toolkit
+// itself does to show the same change in a bare window of the main window's
+// designer file (its screens hidden, every entry row and box shown, no
+// handlers): the same bytes written by hand, the same text in its preview,
+// every answer field emptied and every answer deselected, the prompt and the
+// number set, and all of it painted.
+struct TBareForm {
+    TBareForm(const QPlainTextEdit* preview, fs::path folder) : Folder(std::move(folder))
+    {
+        Ui.setupUi(&Window);
+        zettlon::ui::ApplyDesignFonts(&Window);
+        Ui.Memo1->setFont(preview->font());
+        for (QFrame* screen : std::initializer_list<QFrame*>{Ui.Frame21, Ui.Frame31, Ui.Frame41, Ui.Frame51,
+                                                             Ui.Frame61, Ui.Frame71, Ui.Frame81})
+            screen->hide();
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i) {
+            auto* label = Window.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
+            label->setText(QStringLiteral("Textfrage Nummer %1").arg(i));
+            label->resize(label->sizeHint().width(), label->height());
+            label->show();
+            Field(i)->show();
+        }
+        for (int j = 1; j <= zettlon::YesNoSlotCount; ++j) {
+            auto* box = Window.findChild<QGroupBox*>(QStringLiteral("GroupBox%1").arg(j));
+            box->setTitle(QStringLiteral("Ja/Nein-Frage Nummer %1").arg(j));
+            box->show();
+        }
+        Window.move(1030, 23); // beside the main window, not over it
+        WaitShown(Window);
+    }
+
+    QLineEdit* Field(int i) { return Window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i)); }
+    QRadioButton* Radio(int k) { return Window.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(k)); }
+
+    void Answer(int n)
+    {
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i)
+            Field(i)->setText(AnswerText(n, i));
+        for (int k = 1; k <= 2 * zettlon::YesNoSlotCount; k += 2)
+            Radio(k + n % 2)->setChecked(true);
+        Repaint();
+    }
+
+    [[gnu::noinline]] double Limit(int n, const std::string& bytes, const QString& text)
+    {
+        const auto start = Clock::now();
+        RawDurableWrite(Folder, Folder / ("Ergebniss" + std::to_string(n) + ".txt"), bytes);
+        Ui.Memo1->setPlainText(text);
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i)
+            Field(i)->clear();
+        for (int k = 1; k <= 2 * zettlon::YesNoSlotCount; ++k)
+            if (QRadioButton* radio = Radio(k); radio->isChecked()) {
+                radio->setAutoExclusive(false);
+                radio->setChecked(false);
+                radio->setAutoExclusive(true);
+            }
+        Ui.Label26->setText(QStringLiteral("Geben Sie bitte die Ergebnisse des %1. Fragebogens ein:").arg(n + 1));
+        Ui.Edit27->setText(QString::number(n + 1));
+        Repaint();
+        return Since(start);
+    }
+
+    fs::path Folder;
+    QWidget Window;
+    Ui::TForm1 Ui;
+};
+
 fs::path FreshFolder(const char* name)
 {
     const fs::path folder = fs::current_path() / name;
@@ -643,6 +714,20 @@ void CompareAutomatic(int pairs)
         Fail("the automatic command did not save");
     AddPairs("automatic", "automatic command with its repaint / raw write + bare preview", "ms", 1e3, times[0],
              times[1], 1.3);
+
+    TBareForm form(Preview(survey.form), FreshFolder("bench-automatic-form"));
+    std::vector<double> whole[2];
+    Alternate(pairs, 20, [&](int side) {
+        if (side == 0) {
+            survey.Answer(++n);
+            return survey.Automatic();
+        }
+        form.Answer(++m);
+        const std::string bytes = RecordOf(m);
+        return form.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
+    }, whole);
+    AddPairs("automatic_form", "the same / raw write + a bare form showing the same change", "ms", 1e3, whole[0],
+             whole[1], 0);
 }
 
 void CompareSave(int pairs)
@@ -821,7 +906,7 @@ int main(int argc, char** argv)
     PrintResults();
     if (!options.json.empty())
         WriteJson(options.json);
-    for (const char* name : {"bench-automatic", "bench-automatic-limit", "bench-save", "bench-save-limit",
+    for (const char* name : {"bench-automatic", "bench-automatic-limit", "bench-automatic-form", "bench-save", "bench-save-limit",
                              "bench-many", "bench-many-limit", "bench-home"})
         fs::remove_all(fs::current_path() / name);
     return 0;

@@ -365,7 +365,7 @@ void TForm1::ShapePreview(bool shaping)
 
 // The record text as the core composed it, CR LF line ends included, into
 // the preview; returns it.
-std::string TForm1::Create()
+std::string TForm1::ShowRecord()
 {
     std::string record = RecordText(ComposeRecord(Sheet));
     const QString text = FromCp1252(record);
@@ -373,18 +373,18 @@ std::string TForm1::Create()
     FShowingRecord = true;
     SetComposedText(Memo1, text);
     FShowingRecord = false;
-    Button3->setEnabled(true);
     return record;
+}
+
+void TForm1::Create()
+{
+    ShowRecord();
+    Button3->setEnabled(true);
 }
 
 void TForm1::Save()
 {
-    Save(PreviewText(Memo1));
-}
-
-void TForm1::Save(const std::string& text)
-{
-    WriteRecordFile(Series.RecordFilePath(), text);
+    WriteRecordFile(Series.RecordFilePath(), PreviewText(Memo1));
     Button4->setEnabled(true);
 }
 
@@ -428,10 +428,18 @@ void TForm1::Button4Click()
     Next();
 }
 
+// Create, save and next. The preview holds the record just composed, so its
+// bytes are saved as they are. Save and next end as next leaves them: they
+// are not made available on the way, which would only paint them twice.
 void TForm1::Button5Click()
 {
-    // The preview holds the record just composed: its bytes are saved as they are.
-    Save(Create());
+    const std::string record = ShowRecord();
+    try {
+        WriteRecordFile(Series.RecordFilePath(), record);
+    } catch (...) {
+        Button3->setEnabled(true); // as create left it
+        throw;
+    }
     Next();
 }
 

@@ -73,9 +73,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::string Create();
+    void Create();
+    std::string ShowRecord();
     void Save();
-    void Save(const std::string& text);
     void Next();
     void OtherSurvey();
 
