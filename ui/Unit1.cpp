@@ -196,12 +196,17 @@ void TForm1::showEvent(QShowEvent* event)
 }
 
 // Under X11 the frame is known only once the window manager has framed the
-// window, which no event tells: a look every 20 ms, and after 300 ms the
-// window is taken to have no frame.
+// window, which no event tells: a look every 20 ms. After 300 ms without a
+// frame the window is fitted as one without, and a frame that comes within
+// 2 seconds is still fitted to.
 void TForm1::FitWhenFramed(int looks)
 {
     QTimer::singleShot(20, this, [this, looks] {
-        if (!FitToFrame(looks >= 15))
+        if (FitToFrame(false))
+            return;
+        if (looks == 15)
+            FitToFrame(true);
+        if (looks < 100)
             FitWhenFramed(looks + 1);
     });
 }
