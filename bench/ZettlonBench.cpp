@@ -807,8 +807,10 @@ void ManyQuestionnaires(int total)
         Fail("the run did not save every questionnaire");
     const std::vector<double> first(program.begin(), program.begin() + slice);
     const std::vector<double> last(program.end() - slice, program.end());
+    // For information: on a shared machine this one follows the machine's
+    // load; the paired one below is what the target is held against.
     AddSlices("many_time", "automatic + repaint, last 1,000 / first 1,000 (median each)", "ms", 1e3, last, first,
-              1.1);
+              0);
     std::vector<double> paired(total);
     for (int n = 0; n < total; ++n)
         paired[n] = program[n] / limit[n];
