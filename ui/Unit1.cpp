@@ -11,8 +11,9 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QTextDocument>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,8 +51,8 @@ QString BoxTitle(const std::string& caption)
     return FromCp1252(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// The characters that the preview's face draws otherwise without shaping
-// than with it: the control characters, tab and line ends aside.
+// The characters that the preview's face draws differently without shaping:
+// the control characters, tab and line ends aside.
 bool DrawnOnlyWithShaping(QChar c)
 {
     const char16_t u = c.unicode();
@@ -375,9 +376,8 @@ std::string TForm1::ShowRecord()
     std::string record = RecordText(ComposeRecord(Sheet));
     const QString text = FromCp1252(record);
     ShapePreview(std::any_of(text.cbegin(), text.cend(), DrawnOnlyWithShaping));
-    FShowingRecord = true;
+    const QScopedValueRollback<bool> showing(FShowingRecord, true);
     SetComposedText(Memo1, text);
-    FShowingRecord = false;
     return record;
 }
 
