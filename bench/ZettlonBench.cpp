@@ -324,13 +324,33 @@ uint32_t Pixel(xcb_connection_t* c, xcb_window_t window, int x, int y)
     return pixel & 0xffffff;
 }
 
+// Whether some pixel of a window's rectangle is black.
+bool AnyBlack(xcb_connection_t* c, xcb_window_t window, int x, int y, int width, int height)
+{
+    auto* image = xcb_get_image_reply(c,
+                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+                                                    static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                                                    static_cast<uint16_t>(height), ~0u),
+                                      nullptr);
+    bool black = false;
+    if (image) {
+        const uint8_t* data = xcb_get_image_data(image);
+        for (int i = 0; i + 4 <= xcb_get_image_data_length(image) && !black; i += 4)
+            black = (data[i] | data[i + 1] | data[i + 2]) == 0;
+    }
+    free(image);
+    return black;
+}
+
 // Whether the window shows the first frame's pixels: the welcome screen's
-// grey where no control lies on it, and the window's own face beside it.
-// The server may report a window as damaged before anything was drawn into it.
+// grey where no control lies on it, the window's own face beside it, and the
+// welcome screen's title in black. The server may report a window as damaged
+// before anything was drawn into it.
 bool ShowsFirstFrame(xcb_connection_t* c, xcb_window_t window)
 {
     const uint32_t grey = 0xa0a0a4, face = Pixel(c, window, 8, 8);
-    return Pixel(c, window, 232 + 20, 80 + 20) == grey && face != 0 && face != grey;
+    return Pixel(c, window, 232 + 20, 80 + 20) == grey && face != 0 && face != grey &&
+           AnyBlack(c, window, 232 + 136, 80 + 40, 300, 33);
 }
 
 // Starts program and watches the display: the main window is the first
