@@ -9,9 +9,11 @@
 //  - the automatic command together with the repaint it causes, against the
 //    durable write of the same bytes by hand plus the same text set into a
 //    bare QPlainTextEdit of the preview's size and font, and painted;
+//  - the same command against a bare form that shows the same change;
 //  - the save alone against the durable write by hand;
 //  - 10,000 questionnaires in one run (--questionnaires=N for more): the
-//    first and the last thousand, and the memory after each thousand.
+//    first and the last thousand, each questionnaire beside the bare form,
+//    and the memory after each thousand.
 // Program and limit always take turns in ABBA order; each comparison is the
 // median of the per-pair ratios, with their spread.
 
@@ -802,7 +804,10 @@ void ManyQuestionnaires(int total)
 {
     constexpr int slice = 1000;
     TFullSurvey survey(FreshFolder("bench-many"));
-    TBarePreview bare(Preview(survey.form), FreshFolder("bench-many-limit"));
+    // Beside each questionnaire, the bare form showing the same change: the
+    // same mix of disk and painting, so that neither a disk nor a processor
+    // whose load changes during the run moves the paired figure.
+    TBareForm bare(Preview(survey.form), FreshFolder("bench-many-limit"));
     std::vector<double> program(total), limit(total), memory;
     for (int n = 1; n <= total; ++n) {
         const std::string bytes = RecordOf(n);
@@ -812,6 +817,7 @@ void ManyQuestionnaires(int total)
                 survey.Answer(n);
                 program[n - 1] = survey.Automatic();
             } else {
+                bare.Answer(n);
                 limit[n - 1] = bare.Limit(n, bytes, text);
             }
         }
@@ -834,7 +840,7 @@ void ManyQuestionnaires(int total)
     std::vector<double> paired(total);
     for (int n = 0; n < total; ++n)
         paired[n] = program[n] / limit[n];
-    AddSlices("many_paired", "the same, each over the limit run beside it", "x", 1,
+    AddSlices("many_paired", "the same, each over the bare form's run beside it", "x", 1,
               std::vector<double>(paired.end() - slice, paired.end()),
               std::vector<double>(paired.begin(), paired.begin() + slice), 1.1);
     TResult r("many_memory", "resident memory at the end / after the first 1,000", "MiB");
