@@ -1,41 +1,56 @@
 // SPDX-FileCopyrightText: 2026 Zettlon contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Measures the program against the limits of the machine it runs on:
-//  - start to the main window shown, against a bare window with the same
-//    number and kinds of controls (the toolkit's own cost), and peak memory;
-//  - one automatic command on a full questionnaire, against the durable write
-//    of the same bytes by hand;
-//  - 10,000 questionnaires in one run: the first and the last thousand, and
-//    the memory at both points.
-// Each comparison is printed as a ratio at the end.
+// Measures the program as its user sees it, on a real X server with a window
+// manager (its own Xvfb and openbox), against the limits of the machine:
+//  - start: from exec to the main window's first frame, painted whole into the
+//    mapped window, against a bare Qt program that shows the same controls in
+//    the same state and does nothing else; and the peak memory of both;
+//  - the automatic command together with the repaint it causes, against the
+//    durable write of the same bytes by hand plus the same text set into a
+//    bare QPlainTextEdit of the preview's size and font, and painted;
+//  - the same command against a bare form that shows the same change;
+//  - the save alone against the durable write by hand;
+//  - 10,000 questionnaires in one run (--questionnaires=N for more): the
+//    first and the last thousand, each questionnaire beside the bare form,
+//    and the memory after each thousand.
+// Program and limit always take turns in ABBA order; each comparison is the
+// median of the per-pair ratios, with their spread.
 
 #include "Application.h"
 #include "ResultRecord.h"
 #include "Surveys.h"
+#include "Text.h"
 #include "Unit1.h"
 
-#include <benchmark/benchmark.h>
+#include "Fonts.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <functional>
+#include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -44,179 +59,636 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The kinds of controls the main window creates, and how many of each.
-struct TControlCounts {
-    int labels = 0, edits = 0, boxes = 0, radios = 0, buttons = 0, memos = 0, frames = 0;
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+[[noreturn]] void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "zettlon_bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// ---------------------------------------------------------------- results
+
+double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t low = static_cast<size_t>(at);
+    const size_t high = std::min(low + 1, v.size() - 1);
+    return v[low] + (v[high] - v[low]) * (at - static_cast<double>(low));
+}
+
+double Median(const std::vector<double>& v)
+{
+    return Quantile(v, 0.5);
+}
+
+// One comparison, found by its key. ratio is the figure compared with the
+// target; spread holds the per-pair ratios (or, for the run of many
+// questionnaires, the ratios of its slices) it was taken from.
+struct TResult {
+    TResult(std::string k, std::string w, std::string u) : key(std::move(k)), what(std::move(w)), unit(std::move(u)) {}
+    std::string key;
+    std::string what;
+    std::string unit;
+    double program = 0; // median of the program's side, in unit
+    double limit = 0;   // median of the limit's side, in unit
+    double ratio = 0;
+    std::vector<double> spread;
+    double target = 0; // highest ratio allowed; 0: for information only
+    bool Met() const { return target <= 0 || ratio <= target; }
 };
 
-TControlCounts CountControls(QWidget* w)
+std::vector<TResult> gResults;
+bool gTrace = false; // --trace: what each start's watcher saw
+
+// A comparison of pairs: the median of the per-pair ratios.
+void AddPairs(const std::string& key, const std::string& what, const std::string& unit, double scale,
+              const std::vector<double>& program, const std::vector<double>& limit, double target)
 {
-    TControlCounts c;
-    c.labels = w->findChildren<QLabel*>().size();
-    c.edits = w->findChildren<QLineEdit*>().size();
-    c.boxes = w->findChildren<QGroupBox*>().size();
-    c.radios = w->findChildren<QRadioButton*>().size();
-    c.buttons = w->findChildren<QPushButton*>().size();
-    c.memos = w->findChildren<QPlainTextEdit*>().size();
-    for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        c.frames += QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String("TFrame"));
-    return c;
+    TResult r(key, what, unit);
+    std::vector<double> a, b;
+    for (size_t i = 0; i < program.size() && i < limit.size(); ++i) {
+        r.spread.push_back(program[i] / limit[i]);
+        a.push_back(program[i] * scale);
+        b.push_back(limit[i] * scale);
+    }
+    r.program = Median(a);
+    r.limit = Median(b);
+    r.ratio = Median(r.spread);
+    r.target = target;
+    gResults.push_back(r);
 }
 
-// Child process: tells the parent through fd 3 once its window is shown.
-void Shown(QWidget& window)
+void PrintResults()
 {
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-    const char done = 1;
-    if (write(3, &done, 1) != 1)
-        _exit(2);
-    _exit(0);
+    std::printf("\n%-14s %-58s %12s %12s %7s  %-23s %s\n", "result", "what", "program", "limit", "ratio",
+                "spread: min-max (IQR)", "target");
+    for (const auto& r : gResults) {
+        char program[32], limit[32], spread[64], target[32];
+        std::snprintf(program, sizeof program, "%.3f %s", r.program, r.unit.c_str());
+        std::snprintf(limit, sizeof limit, "%.3f %s", r.limit, r.unit.c_str());
+        std::snprintf(spread, sizeof spread, "%.2f-%.2f (%.2f-%.2f)", Quantile(r.spread, 0), Quantile(r.spread, 1),
+                      Quantile(r.spread, 0.25), Quantile(r.spread, 0.75));
+        if (r.target > 0)
+            std::snprintf(target, sizeof target, "<= %.2f %s", r.target, r.Met() ? "met" : "MISSED");
+        else
+            std::snprintf(target, sizeof target, "(information)");
+        std::printf("%-14s %-58s %12s %12s %7.3f  %-23s %s\n", r.key.c_str(), r.what.c_str(), program, limit, r.ratio,
+                    spread, target);
+    }
 }
 
-int StartZettlon(int argc, char** argv)
+std::string JsonString(const std::string& s)
 {
-    zettlon::ui::PrepareEnvironment();
-    QApplication app(argc, argv);
-    zettlon::ui::PrepareApplication(app);
-    TForm1 form;
-    form.show();
-    Shown(form);
-    return 0;
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
 }
 
-int StartBare(int argc, char** argv, const TControlCounts& c)
+void WriteJson(const std::string& file)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    auto* area = new QWidget;
-    window.setCentralWidget(area);
-    int y = 0;
-    auto place = [&](QWidget* w) { w->setGeometry(0, (y++ % 60) * 10, 100, 20); };
-    for (int i = 0; i < c.frames; ++i)
-        place(new QFrame(area));
-    for (int i = 0; i < c.labels; ++i)
-        place(new QLabel(QStringLiteral("Frage %1:").arg(i), area));
-    for (int i = 0; i < c.edits; ++i)
-        place(new QLineEdit(area));
-    QGroupBox* box = nullptr;
-    for (int i = 0; i < c.boxes; ++i)
-        place(box = new QGroupBox(QStringLiteral("Frage"), area));
-    for (int i = 0; i < c.radios; ++i)
-        place(new QRadioButton(QStringLiteral("Ja"), box ? box : area));
-    for (int i = 0; i < c.buttons; ++i)
-        place(new QPushButton(QStringLiteral("weiter"), area));
-    for (int i = 0; i < c.memos; ++i)
-        place(new QPlainTextEdit(area));
-    window.resize(1007, 703);
-    window.show();
-    Shown(window);
-    return 0;
+    FILE* f = std::fopen(file.c_str(), "w");
+    if (!f)
+        Fail("cannot write " + file);
+    std::fprintf(f, "{\n");
+    for (size_t i = 0; i < gResults.size(); ++i) {
+        const auto& r = gResults[i];
+        std::fprintf(f,
+                     "  %s: {\"what\": %s, \"unit\": %s, \"program\": %.6g, \"limit\": %.6g, \"ratio\": %.6g, "
+                     "\"min\": %.6g, \"q1\": %.6g, \"q3\": %.6g, \"max\": %.6g, \"samples\": %zu, \"target\": %.6g, "
+                     "\"met\": %s}%s\n",
+                     JsonString(r.key).c_str(), JsonString(r.what).c_str(), JsonString(r.unit).c_str(), r.program,
+                     r.limit, r.ratio, Quantile(r.spread, 0), Quantile(r.spread, 0.25), Quantile(r.spread, 0.75),
+                     Quantile(r.spread, 1), r.spread.size(), r.target, r.Met() ? "true" : "false",
+                     i + 1 < gResults.size() ? "," : "");
+    }
+    std::fprintf(f, "}\n");
+    std::fclose(f);
 }
 
-TControlCounts gCounts;
-std::string gSelf;
-std::map<std::string, double> gSeconds; // mean seconds per iteration, by benchmark
-std::map<std::string, double> gPeakMiB;
+// ---------------------------------------------------------------- processes
 
-// Runs this program in the given start mode; seconds to the window shown and peak memory.
-std::pair<double, double> StartChild(const std::string& mode)
+// The environment of the children: this one's, on the benchmark's display,
+// on the real window system, in a home of their own.
+std::vector<std::string> gChildEnvironment;
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {0, 0};
+    std::vector<char*> p;
+    for (auto& s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// Starts program with args; its standard output and error go to log, or
+// nowhere. With a channel, the child's fd 3 is that channel.
+pid_t Spawn(std::vector<std::string> args, int channel = -1, const char* log = "/dev/null")
+{
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], 3);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    std::vector<std::string> args = {gSelf, mode};
-    for (int n : {gCounts.labels, gCounts.edits, gCounts.boxes, gCounts.radios, gCounts.buttons, gCounts.memos,
-                  gCounts.frames})
-        args.push_back(std::to_string(n));
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    pid_t child = 0;
-    posix_spawn(&child, gSelf.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_addopen(&actions, 1, log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (channel >= 0)
+        posix_spawn_file_actions_adddup2(&actions, channel, 3);
+    auto argv = Pointers(args);
+    auto envp = Pointers(gChildEnvironment);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(channel[1]);
-    char done = 0;
-    const bool shown = read(channel[0], &done, 1) == 1;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    close(channel[0]);
+    if (error != 0)
+        Fail("cannot start " + args[0] + ": " + std::strerror(error));
+    return pid;
+}
+
+// ---------------------------------------------------------------- the X server
+
+// The benchmark's own X server with openbox managing its windows.
+class TDesktop {
+public:
+    TDesktop()
+    {
+        int channel[2];
+        if (pipe2(channel, O_CLOEXEC) != 0)
+            Fail("pipe");
+        // Never fd 3 itself: dup2 onto the same fd would keep it close-on-exec.
+        const int writeEnd = fcntl(channel[1], F_DUPFD_CLOEXEC, 10);
+        close(channel[1]);
+        FXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2200x1300x24", "-noreset", "-nolisten", "tcp"},
+                      writeEnd, "bench-xvfb.log");
+        close(writeEnd);
+        std::string number;
+        pollfd p{channel[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 20000) == 1 && read(channel[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(channel[0]);
+        if (number.empty())
+            Fail("Xvfb did not start");
+        Display = ":" + number;
+        setenv("DISPLAY", Display.c_str(), 1);
+        for (auto& e : gChildEnvironment)
+            if (e.rfind("DISPLAY=", 0) == 0)
+                e = "DISPLAY=" + Display;
+        Connection = xcb_connect(Display.c_str(), nullptr);
+        if (xcb_connection_has_error(Connection))
+            Fail("cannot connect to " + Display);
+        Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+        FOpenbox = Spawn({"openbox", "--sm-disable"}, -1, "bench-openbox.log");
+        WaitForWindowManager();
+    }
+
+    ~TDesktop()
+    {
+        xcb_disconnect(Connection);
+        for (pid_t pid : {FOpenbox, FXvfb}) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    xcb_atom_t Atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    // The next event, or nullptr when none came within seconds.
+    xcb_generic_event_t* NextEvent(double seconds)
+    {
+        if (auto* e = xcb_poll_for_event(Connection))
+            return e;
+        pollfd p{xcb_get_file_descriptor(Connection), POLLIN, 0};
+        if (poll(&p, 1, std::max(0, static_cast<int>(seconds * 1000))) != 1)
+            return nullptr;
+        return xcb_poll_for_event(Connection);
+    }
+
+    std::string Display;
+    xcb_connection_t* Connection = nullptr;
+    xcb_window_t Root = 0;
+
+private:
+    // The window manager has taken the screen once the root names its check window.
+    void WaitForWindowManager()
+    {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(Connection, Root, XCB_CW_EVENT_MASK, &mask);
+        const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+        const auto start = Clock::now();
+        while (Since(start) < 20) {
+            auto* reply = xcb_get_property_reply(
+                Connection, xcb_get_property(Connection, 0, Root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            const bool managed = reply && xcb_get_property_value_length(reply) > 0;
+            free(reply);
+            if (managed)
+                return;
+            free(NextEvent(0.2));
+        }
+        Fail("openbox did not take the screen");
+    }
+
+    pid_t FXvfb = 0;
+    pid_t FOpenbox = 0;
+};
+
+// ---------------------------------------------------------------- start
+
+struct TStart {
+    double mapped = 0; // seconds from exec to the main window mapped
+    double frame = 0;  // seconds from exec to its first frame painted whole
+    double peakMiB = 0;
+    // Paints since the map that together cover the window whole; the
+    // server's own exposure of the new window counts as one.
+    int paints = 0;
+};
+
+// The colour of one pixel of a window, as 0xRRGGBB.
+uint32_t Pixel(xcb_connection_t* c, xcb_window_t window, int x, int y)
+{
+    auto* image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, ~0u),
+        nullptr);
+    uint32_t pixel = 0;
+    if (image && xcb_get_image_data_length(image) >= 4)
+        std::memcpy(&pixel, xcb_get_image_data(image), 4);
+    free(image);
+    return pixel & 0xffffff;
+}
+
+// Whether some pixel of a window's rectangle is black.
+bool AnyBlack(xcb_connection_t* c, xcb_window_t window, int x, int y, int width, int height)
+{
+    auto* image = xcb_get_image_reply(c,
+                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+                                                    static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                                                    static_cast<uint16_t>(height), ~0u),
+                                      nullptr);
+    bool black = false;
+    if (image) {
+        const uint8_t* data = xcb_get_image_data(image);
+        for (int i = 0; i + 4 <= xcb_get_image_data_length(image) && !black; i += 4)
+            black = (data[i] | data[i + 1] | data[i + 2]) == 0;
+    }
+    free(image);
+    return black;
+}
+
+// Whether the window shows the first frame's pixels: the welcome screen's
+// grey where no control lies on it, the window's own face beside it, and the
+// welcome screen's title in black. The server may report a window as damaged
+// before anything was drawn into it.
+bool ShowsFirstFrame(xcb_connection_t* c, xcb_window_t window)
+{
+    const uint32_t grey = 0xa0a0a4, face = Pixel(c, window, 8, 8);
+    return Pixel(c, window, 232 + 20, 80 + 20) == grey && face != 0 && face != grey &&
+           AnyBlack(c, window, 232 + 136, 80 + 40, 300, 33);
+}
+
+// Starts program and watches the display: the main window is the first
+// top-level window of at least 900 x 600 that it creates; its first frame is
+// the first paint into it, once mapped, after which it shows the first
+// frame's pixels. The child ends once it has painted nothing more for half
+// a second (at most 2 seconds after its first frame).
+TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
+{
+    xcb_connection_t* c = desktop.Connection;
+    const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, desktop.Root, XCB_CW_EVENT_MASK, &rootMask);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (auto* e = xcb_poll_for_event(c))
+        free(e);
+
+    TStart result;
+    xcb_window_t window = 0;
+    xcb_damage_damage_t damage = 0;
+    bool mapped = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // what the paints since the last whole one cover
+    bool painted = false;
+    Clock::time_point lastPaint;
+
+    const auto start = Clock::now();
+    const pid_t child = Spawn({program});
+    while (Since(start) < 30) {
+        if (result.frame > 0 && (Since(lastPaint) > 0.5 || Since(start) > result.frame + 2))
+            break;
+        xcb_generic_event_t* e = desktop.NextEvent(0.05);
+        if (!e)
+            continue;
+        const uint8_t type = e->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY && !window) {
+            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(e);
+            if (created->parent == desktop.Root && created->width >= 900 && created->height >= 600) {
+                window = created->window;
+                const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+                damage = xcb_generate_id(c);
+                xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+                const bool early = attributes && attributes->map_state == XCB_MAP_STATE_UNMAPPED;
+                free(attributes);
+                if (!early)
+                    Fail(program + " mapped its window before the benchmark could watch it");
+            }
+        } else if (type == XCB_MAP_NOTIFY && window) {
+            if (reinterpret_cast<xcb_map_notify_event_t*>(e)->window == window && !mapped) {
+                mapped = true;
+                result.mapped = Since(start);
+                if (gTrace)
+                    std::fprintf(stderr, "%s %.1f ms: mapped\n", program.c_str(), result.mapped * 1e3);
+            }
+        } else if (type == damageEvent && window && mapped) {
+            const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+            if (d->drawable == window) {
+                const int ax = d->area.x, ay = d->area.y, bx = ax + d->area.width, by = ay + d->area.height;
+                if (!painted) {
+                    x0 = ax, y0 = ay, x1 = bx, y1 = by;
+                    painted = true;
+                } else {
+                    x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+                }
+                lastPaint = Clock::now();
+                if (gTrace)
+                    std::fprintf(stderr, "%s %.1f ms: paint %d,%d %dx%d of %dx%d\n", program.c_str(),
+                                 Since(start) * 1e3, ax, ay, d->area.width, d->area.height, d->geometry.width,
+                                 d->geometry.height);
+                if (result.frame == 0 && ShowsFirstFrame(c, window)) {
+                    result.frame = Since(start);
+                    if (gTrace)
+                        std::fprintf(stderr, "%s %.1f ms: first frame\n", program.c_str(), result.frame * 1e3);
+                }
+                if (x0 <= 0 && y0 <= 0 && x1 >= d->geometry.width && y1 >= d->geometry.height) {
+                    ++result.paints;
+                    painted = false;
+                }
+            }
+        }
+        free(e);
+    }
+    kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {0, 0};
-    return {seconds, usage.ru_maxrss / 1024.0};
+    if (damage)
+        xcb_damage_destroy(c, damage);
+    xcb_flush(c);
+    if (result.frame == 0)
+        Fail(program + " showed no whole first frame within 30 seconds");
+    result.peakMiB = usage.ru_maxrss / 1024.0;
+    return result;
 }
 
-void StartToWindow(benchmark::State& state, const std::string& mode)
+void CompareStarts(TDesktop& desktop, int pairs)
 {
-    double peak = 0;
-    for (auto _ : state) {
-        const auto [seconds, mib] = StartChild(mode);
-        if (seconds == 0) {
-            state.SkipWithError("the child did not show its window");
-            return;
+    auto* version = xcb_damage_query_version_reply(
+        desktop.Connection, xcb_damage_query_version(desktop.Connection, 1, 1), nullptr);
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(desktop.Connection, &xcb_damage_id);
+    if (!version || !extension || !extension->present)
+        Fail("the X server has no DAMAGE extension");
+    free(version);
+    const int damageEvent = extension->first_event + XCB_DAMAGE_NOTIFY;
+
+    // One start of each, untimed: the files they read are in the cache for both.
+    TimeStart(desktop, ZETTLON_PROGRAM, damageEvent);
+    TimeStart(desktop, ZETTLON_BARE_WINDOW, damageEvent);
+    std::vector<double> frame[2], mapped[2], memory[2], paints[2];
+    for (int p = 0; p < pairs; ++p) {
+        for (int k = 0; k < 2; ++k) {
+            const int side = (p % 2 == 0) == (k == 0) ? 0 : 1; // ABBA
+            const TStart s = TimeStart(desktop, side == 0 ? ZETTLON_PROGRAM : ZETTLON_BARE_WINDOW, damageEvent);
+            frame[side].push_back(s.frame);
+            mapped[side].push_back(s.mapped);
+            memory[side].push_back(s.peakMiB);
+            paints[side].push_back(s.paints);
         }
-        state.SetIterationTime(seconds);
-        peak = std::max(peak, mib);
+        std::fprintf(stderr, "\rstarts: %d of %d pairs", p + 1, pairs);
     }
-    state.counters["peak_MiB"] = peak;
-    gPeakMiB[mode] = peak;
+    std::fprintf(stderr, "\n");
+    AddPairs("start", "start to the main window's first frame, Zettlon / bare window", "ms", 1e3, frame[0], frame[1],
+             1.15);
+    AddPairs("start_memory", "peak memory of the start, Zettlon / bare window", "MiB", 1, memory[0], memory[1], 1.10);
+    AddPairs("start_mapped", "start to the main window mapped, Zettlon / bare window", "ms", 1e3, mapped[0],
+             mapped[1], 0);
+    std::printf("whole-window paints after the map, the server's exposure included: Zettlon %.1f, bare window %.1f "
+                "(medians)\n",
+                Median(paints[0]), Median(paints[1]));
 }
 
-void BM_StartZettlon(benchmark::State& state)
+// ---------------------------------------------------------------- in the window
+
+xcb_connection_t* QtConnection()
 {
-    StartToWindow(state, "--start-zettlon");
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        Fail("the benchmark's own windows are not on X");
+    return x11->connection();
 }
 
-void BM_StartBareWindow(benchmark::State& state)
+// What the event loop does after a click: the repaint of what the click
+// changed, handed to the X server and done there.
+void Repaint()
 {
-    StartToWindow(state, "--start-bare");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    xcb_connection_t* c = QtConnection();
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void WaitShown(QWidget& w)
+{
+    w.show();
+    const auto start = Clock::now();
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && Since(start) < 20)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The window settles into its frame.
+    while (Since(start) < 1.0)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    Repaint();
+}
+
+QString AnswerText(int n, int i)
+{
+    return QStringLiteral("Antwort %1 auf Frage %2 mit Umlauten: äöüß").arg(n).arg(i);
+}
+
+void DefineFullSurvey(zettlon::TEntrySheet& sheet)
+{
+    zettlon::TTextQuestionList text;
+    zettlon::TYesNoQuestionList yesNo;
+    for (int i = 0; i < zettlon::TextSlotCount; ++i)
+        text[i] = "Textfrage Nummer " + std::to_string(i + 1);
+    for (int j = 0; j < zettlon::YesNoSlotCount; ++j)
+        yesNo[j] = "Ja/Nein-Frage Nummer " + std::to_string(j + 1);
+    zettlon::ApplyFreeTextQuestions(sheet, text);
+    zettlon::ApplyFreeYesNoQuestions(sheet, yesNo);
+}
+
+// The record questionnaire n gets: the same answers as TFullSurvey::Answer.
+std::string RecordOf(int n)
+{
+    zettlon::TEntrySheet sheet;
+    DefineFullSurvey(sheet);
+    for (int i = 1; i <= zettlon::TextSlotCount; ++i)
+        sheet.SetTextAnswer(i, zettlon::ui::ToCp1252(AnswerText(n, i)));
+    for (int j = 1; j <= zettlon::YesNoSlotCount; ++j)
+        sheet.SetYesNoAnswer(j, n % 2 == 0 ? zettlon::yaYes : zettlon::yaNo);
+    return zettlon::RecordText(zettlon::ComposeRecord(sheet));
 }
 
 // A main window with all 25 + 15 questions of a free survey, saving into folder.
 struct TFullSurvey {
     explicit TFullSurvey(const fs::path& folder)
     {
-        zettlon::TTextQuestionList text;
-        zettlon::TYesNoQuestionList yesNo;
-        for (int i = 0; i < zettlon::TextSlotCount; ++i)
-            text[i] = "Textfrage Nummer " + std::to_string(i + 1);
-        for (int j = 0; j < zettlon::YesNoSlotCount; ++j)
-            yesNo[j] = "Ja/Nein-Frage Nummer " + std::to_string(j + 1);
-        zettlon::ApplyFreeTextQuestions(form.Sheet, text);
-        zettlon::ApplyFreeYesNoQuestions(form.Sheet, yesNo);
+        DefineFullSurvey(form.Sheet);
         form.ShowSheet();
         form.Series.StartNewSeries(folder / "Ergebniss.txt");
         form.ShowSeries();
         form.ShowScreen(wsNone);
         form.MakeCreateAndAutomaticAvailable();
-        form.show();
-        QApplication::processEvents();
+        WaitShown(form);
     }
 
-    // What the event loop does between two clicks: the repaint of what the
-    // command changed, and the events it posted.
-    void BetweenClicks() { QApplication::processEvents(); }
-
-    // Types the answers of one questionnaire, as the user would.
+    // Types the answers of one questionnaire, as the user would, and lets the
+    // window show them.
     void Answer(int n)
     {
         for (int i = 1; i <= zettlon::TextSlotCount; ++i)
-            form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))
-                ->setText(QStringLiteral("Antwort %1 auf Frage %2 mit Umlauten: äöüß").arg(n).arg(i));
+            form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->setText(AnswerText(n, i));
         for (int k = 1; k <= 2 * zettlon::YesNoSlotCount; k += 2)
             form.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(k + n % 2))->setChecked(true);
+        Repaint();
+    }
+
+    // The automatic command and its repaint; seconds.
+    [[gnu::noinline]] double Automatic()
+    {
+        const auto start = Clock::now();
+        form.Button5Click();
+        Repaint();
+        return Since(start);
     }
 
     TForm1 form;
+};
+
+// What a durable save cannot do without: a new file, write, fsync, rename, fsync of the folder.
+void RawDurableWrite(const fs::path& folder, const fs::path& target, const std::string& bytes)
+{
+    const fs::path temporary = folder / ".raw.tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
+        Fail("raw write failed");
+    close(fd);
+    if (rename(temporary.c_str(), target.c_str()) != 0)
+        Fail("raw rename failed");
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(dir);
+    close(dir);
+}
+
+// The limit of the automatic command: the same bytes written durably by hand,
+// and the same text set into a bare QPlainTextEdit of the preview's size and
+// font, and painted.
+struct TBarePreview {
+    explicit TBarePreview(const QPlainTextEdit* preview, fs::path folder) : Folder(std::move(folder))
+    {
+        Edit.setFont(preview->font());
+        Edit.setVerticalScrollBarPolicy(preview->verticalScrollBarPolicy());
+        Edit.setHorizontalScrollBarPolicy(preview->horizontalScrollBarPolicy());
+        Edit.setLineWrapMode(preview->lineWrapMode());
+        Edit.resize(preview->size());
+        Edit.move(1100, 100); // beside the main window, not over it
+        WaitShown(Edit);
+    }
+
+    [[gnu::noinline]] double Limit(int n, const std::string& bytes, const QString& text)
+    {
+        const auto start = Clock::now();
+        RawDurableWrite(Folder, Folder / ("Ergebniss" + std::to_string(n) + ".txt"), bytes);
+        Edit.setPlainText(text);
+        Repaint();
+        return Since(start);
+    }
+
+    fs::path Folder;
+    QPlainTextEdit Edit;
+};
+
+// A fuller limit of the automatic command, for information: what the toolkit
+// itself does to show the same change in a bare window of the main window's
+// designer file (its screens hidden, every entry row and box shown, no
+// handlers): the same bytes written by hand, the same text in its preview,
+// every answer field emptied and every answer deselected, the prompt and the
+// number set, and all of it painted.
+struct TBareForm {
+    TBareForm(const QPlainTextEdit* preview, fs::path folder) : Folder(std::move(folder))
+    {
+        Ui.setupUi(&Window);
+        zettlon::ui::ApplyDesignFonts(&Window);
+        Ui.Memo1->setFont(preview->font());
+        for (QFrame* screen : std::initializer_list<QFrame*>{Ui.Frame21, Ui.Frame31, Ui.Frame41, Ui.Frame51,
+                                                             Ui.Frame61, Ui.Frame71, Ui.Frame81})
+            screen->hide();
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i) {
+            auto* label = Window.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
+            label->setText(QStringLiteral("Textfrage Nummer %1").arg(i));
+            label->resize(label->sizeHint().width(), label->height());
+            label->show();
+            Field(i)->show();
+        }
+        for (int j = 1; j <= zettlon::YesNoSlotCount; ++j) {
+            auto* box = Window.findChild<QGroupBox*>(QStringLiteral("GroupBox%1").arg(j));
+            box->setTitle(QStringLiteral("Ja/Nein-Frage Nummer %1").arg(j));
+            box->show();
+        }
+        Window.move(1030, 23); // beside the main window, not over it
+        WaitShown(Window);
+    }
+
+    QLineEdit* Field(int i) { return Window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i)); }
+    QRadioButton* Radio(int k) { return Window.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(k)); }
+
+    void Answer(int n)
+    {
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i)
+            Field(i)->setText(AnswerText(n, i));
+        for (int k = 1; k <= 2 * zettlon::YesNoSlotCount; k += 2)
+            Radio(k + n % 2)->setChecked(true);
+        Repaint();
+    }
+
+    [[gnu::noinline]] double Limit(int n, const std::string& bytes, const QString& text)
+    {
+        const auto start = Clock::now();
+        RawDurableWrite(Folder, Folder / ("Ergebniss" + std::to_string(n) + ".txt"), bytes);
+        Ui.Memo1->setPlainText(text);
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i)
+            Field(i)->clear();
+        for (int k = 1; k <= 2 * zettlon::YesNoSlotCount; ++k)
+            if (QRadioButton* radio = Radio(k); radio->isChecked()) {
+                radio->setAutoExclusive(false);
+                radio->setChecked(false);
+                radio->setAutoExclusive(true);
+            }
+        Ui.Label26->setText(QStringLiteral("Geben Sie bitte die Ergebnisse des %1. Fragebogens ein:").arg(n + 1));
+        Ui.Edit27->setText(QString::number(n + 1));
+        Repaint();
+        return Since(start);
+    }
+
+    fs::path Folder;
+    QWidget Window;
+    Ui::TForm1 Ui;
 };
 
 fs::path FreshFolder(const char* name)
@@ -227,49 +699,75 @@ fs::path FreshFolder(const char* name)
     return folder;
 }
 
-void BM_AutomaticCommand(benchmark::State& state)
+const QPlainTextEdit* Preview(const TForm1& form)
+{
+    return form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+}
+
+// Pairs of batches in ABBA order: program(side 0) and limit(side 1) each run
+// batch times per turn; seconds per run.
+void Alternate(int pairs, int batch, const std::function<double(int side)>& run, std::vector<double> (&times)[2])
+{
+    for (int p = 0; p < pairs; ++p)
+        for (int k = 0; k < 2; ++k) {
+            const int side = (p % 2 == 0) == (k == 0) ? 0 : 1;
+            double sum = 0;
+            for (int b = 0; b < batch; ++b)
+                sum += run(side);
+            times[side].push_back(sum / batch);
+        }
+}
+
+void CompareAutomatic(int pairs)
 {
     TFullSurvey survey(FreshFolder("bench-automatic"));
-    int n = 0;
-    double repaint = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    TBarePreview bare(Preview(survey.form), FreshFolder("bench-automatic-limit"));
+    int n = 0, m = 0;
+    std::vector<double> times[2];
+    Alternate(pairs, 20, [&](int side) {
+        if (side == 0) {
+            survey.Answer(++n);
+            return survey.Automatic();
+        }
+        const std::string bytes = RecordOf(++m);
+        return bare.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
+    }, times);
+    if (survey.form.Series.Number() != n + 1 || !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
+        Fail("the automatic command did not save");
+    AddPairs("automatic", "automatic command with its repaint / raw write + bare preview", "ms", 1e3, times[0],
+             times[1], 1.3);
+
+    TBareForm form(Preview(survey.form), FreshFolder("bench-automatic-form"));
+    std::vector<double> whole[2];
+    Alternate(pairs, 20, [&](int side) {
+        if (side == 0) {
+            survey.Answer(++n);
+            return survey.Automatic();
+        }
+        form.Answer(++m);
+        const std::string bytes = RecordOf(m);
+        return form.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
+    }, whole);
+    AddPairs("automatic_form", "the same / raw write + a bare form showing the same change", "ms", 1e3, whole[0],
+             whole[1], 0);
+}
+
+void CompareSave(int pairs)
+{
+    const fs::path program = FreshFolder("bench-save"), limit = FreshFolder("bench-save-limit");
+    const std::string bytes = RecordOf(1);
+    int n[2] = {0, 0};
+    std::vector<double> times[2];
+    Alternate(pairs, 20, [&](int side) {
+        const int k = ++n[side];
         const auto start = Clock::now();
-        survey.BetweenClicks();
-        repaint += std::chrono::duration<double>(Clock::now() - start).count();
-        survey.Answer(++n);
-        state.ResumeTiming();
-        survey.form.Button5Click();
-    }
-    // For information: the repaint after each command, which the command does not wait for.
-    state.counters["repaint_us"] = repaint / static_cast<double>(state.iterations()) * 1e6;
-}
-
-// What a durable save cannot do without: a new file, write, fsync, rename, fsync of the folder.
-void RawDurableWrite(const fs::path& folder, const fs::path& target, const std::string& bytes)
-{
-    const fs::path temporary = folder / ".raw.tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
-        std::abort();
-    close(fd);
-    if (rename(temporary.c_str(), target.c_str()) != 0)
-        std::abort();
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    fsync(dir);
-    close(dir);
-}
-
-void BM_RawDurableWrite(benchmark::State& state)
-{
-    const fs::path folder = FreshFolder("bench-raw");
-    TFullSurvey survey(FreshFolder("bench-raw-survey"));
-    survey.Answer(1);
-    const std::string bytes = zettlon::RecordText(zettlon::ComposeRecord(survey.form.Sheet));
-    int n = 0;
-    for (auto _ : state)
-        RawDurableWrite(folder, folder / ("Ergebniss" + std::to_string(++n) + ".txt"), bytes);
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+        if (side == 0)
+            zettlon::WriteRecordFile(program / ("Ergebniss" + std::to_string(k) + ".txt"), bytes);
+        else
+            RawDurableWrite(limit, limit / ("Ergebniss" + std::to_string(k) + ".txt"), bytes);
+        return Since(start);
+    }, times);
+    AddPairs("save", "save (WriteRecordFile) / raw durable write", "ms", 1e3, times[0], times[1], 0);
 }
 
 double ResidentMiB()
@@ -283,113 +781,161 @@ double ResidentMiB()
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void BM_TenThousandQuestionnaires(benchmark::State& state)
+// first and last hold one value per questionnaire of a slice: their medians'
+// ratio, and as its spread that of each tenth of the slices.
+void AddSlices(const std::string& key, const std::string& what, const std::string& unit, double scale,
+               const std::vector<double>& last, const std::vector<double>& first, double target)
 {
-    constexpr int total = 10000, slice = 1000;
-    for (auto _ : state) {
-        TFullSurvey survey(FreshFolder("bench-10000"));
-        double first = 0, last = 0, rssFirst = 0, rssLast = 0;
-        for (int n = 1; n <= total; ++n) {
-            survey.BetweenClicks();
-            survey.Answer(n);
-            const auto start = Clock::now();
-            survey.form.Button5Click();
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            if (n <= slice)
-                first += seconds;
-            if (n > total - slice)
-                last += seconds;
-            if (n == slice)
-                rssFirst = ResidentMiB();
-            if (n == total)
-                rssLast = ResidentMiB();
-            if (n % slice == 0)
-                std::fprintf(stderr, "%s%.1f", n == slice ? "memory (MiB) after each 1,000 questionnaires: " : " ",
-                             ResidentMiB());
-        }
-        std::fprintf(stderr, "\n");
-        if (survey.form.Series.Number() != total + 1 || !fs::exists(fs::current_path() / "bench-10000" / "Ergebniss10000.txt"))
-            state.SkipWithError("the run did not save 10,000 questionnaires");
-        state.counters["first_1000_ms_each"] = first / slice * 1e3;
-        state.counters["last_1000_ms_each"] = last / slice * 1e3;
-        state.counters["rss_at_1000_MiB"] = rssFirst;
-        state.counters["rss_at_10000_MiB"] = rssLast;
-        gSeconds["first1000"] = first / slice;
-        gSeconds["last1000"] = last / slice;
-        gPeakMiB["rss1000"] = rssFirst;
-        gPeakMiB["rss10000"] = rssLast;
+    TResult r(key, what, unit);
+    r.program = Median(last) * scale;
+    r.limit = Median(first) * scale;
+    r.ratio = Median(last) / Median(first);
+    const size_t tenth = first.size() / 10;
+    for (size_t k = 0; k < 10; ++k) {
+        const std::vector<double> l(last.begin() + k * tenth, last.begin() + (k + 1) * tenth);
+        const std::vector<double> f(first.begin() + k * tenth, first.begin() + (k + 1) * tenth);
+        r.spread.push_back(Median(l) / Median(f));
     }
+    r.target = target;
+    gResults.push_back(r);
 }
 
-BENCHMARK(BM_StartZettlon)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartBareWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutomaticCommand)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawDurableWrite)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TenThousandQuestionnaires)->Iterations(1)->Unit(benchmark::kSecond);
-
-// Keeps each run's mean time for the comparisons.
-class TRecorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.iterations > 0)
-                gSeconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
-                                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
+void ManyQuestionnaires(int total)
+{
+    constexpr int slice = 1000;
+    TFullSurvey survey(FreshFolder("bench-many"));
+    // Beside each questionnaire, the bare form showing the same change: the
+    // same mix of disk and painting, so that neither a disk nor a processor
+    // whose load changes during the run moves the paired figure.
+    TBareForm bare(Preview(survey.form), FreshFolder("bench-many-limit"));
+    std::vector<double> program(total), limit(total), memory;
+    for (int n = 1; n <= total; ++n) {
+        const std::string bytes = RecordOf(n);
+        const QString text = zettlon::ui::FromCp1252(bytes);
+        for (int k = 0; k < 2; ++k) {
+            if ((n % 2 == 1) == (k == 0)) {
+                survey.Answer(n);
+                program[n - 1] = survey.Automatic();
+            } else {
+                bare.Answer(n);
+                limit[n - 1] = bare.Limit(n, bytes, text);
+            }
+        }
+        if (n % slice == 0) {
+            memory.push_back(ResidentMiB());
+            std::fprintf(stderr, "%s%.1f", n == slice ? "memory (MiB) after each 1,000 questionnaires: " : " ",
+                         memory.back());
+        }
     }
+    std::fprintf(stderr, "\n");
+    if (survey.form.Series.Number() != total + 1 ||
+        !fs::exists(fs::current_path() / "bench-many" / ("Ergebniss" + std::to_string(total) + ".txt")))
+        Fail("the run did not save every questionnaire");
+    const std::vector<double> first(program.begin(), program.begin() + slice);
+    const std::vector<double> last(program.end() - slice, program.end());
+    // For information: on a shared machine this one follows the machine's
+    // load; the paired one below is what the target is held against.
+    AddSlices("many_time", "automatic + repaint, last 1,000 / first 1,000 (median each)", "ms", 1e3, last, first,
+              0);
+    std::vector<double> paired(total);
+    for (int n = 0; n < total; ++n)
+        paired[n] = program[n] / limit[n];
+    AddSlices("many_paired", "the same, each over the bare form's run beside it", "x", 1,
+              std::vector<double>(paired.end() - slice, paired.end()),
+              std::vector<double>(paired.begin(), paired.begin() + slice), 1.1);
+    TResult r("many_memory", "resident memory at the end / after the first 1,000", "MiB");
+    r.program = memory.back();
+    r.limit = memory.front();
+    r.ratio = memory.back() / memory.front();
+    for (double mib : memory)
+        r.spread.push_back(mib / memory.front());
+    r.target = 1.1;
+    gResults.push_back(r);
+}
+
+struct TOptions {
+    std::string only; // the parts to run, by name; empty: all
+    bool Runs(const char* part) const
+    {
+        return only.empty() || ("," + only + ",").find(std::string(",") + part + ",") != std::string::npos;
+    }
+    int pairs = 25;
+    int questionnaires = 10000;
+    std::string json;
 };
 
-void Ratio(const char* what, double measured, double limit, double target)
+TOptions ParseOptions(int argc, char** argv)
 {
-    if (limit <= 0)
-        return;
-    const double ratio = measured / limit;
-    std::printf("%-58s %8.3f  (target <= %.2f: %s)\n", what, ratio, target, ratio <= target ? "met" : "MISSED");
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            const size_t n = std::strlen(name);
+            return a.compare(0, n, name) == 0 ? a.c_str() + n : nullptr;
+        };
+        if (const char* v = value("--pairs="))
+            o.pairs = std::max(1, std::atoi(v));
+        else if (const char* v = value("--questionnaires="))
+            o.questionnaires = std::max(2000, std::atoi(v));
+        else if (a == "--trace")
+            gTrace = true;
+        else if (const char* v = value("--only="))
+            o.only = v;
+        else if (const char* v = value("--json="))
+            o.json = v;
+        else {
+            std::fprintf(stderr, "usage: zettlon_bench [--pairs=N] [--questionnaires=N (>= 2000)] "
+                                 "[--only=start,automatic,save,many] [--json=FILE] [--trace]\n");
+            std::exit(2);
+        }
+    }
+    return o;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && (std::string(argv[1]) == "--start-zettlon" || std::string(argv[1]) == "--start-bare")) {
-        const std::string mode = argv[1];
-        TControlCounts c;
-        if (argc >= 9) {
-            int* fields[] = {&c.labels, &c.edits, &c.boxes, &c.radios, &c.buttons, &c.memos, &c.frames};
-            for (int k = 0; k < 7; ++k)
-                *fields[k] = std::atoi(argv[2 + k]);
-        }
-        int childArgc = 1;
-        return mode == "--start-zettlon" ? StartZettlon(childArgc, argv) : StartBare(childArgc, argv, c);
-    }
-    gSelf = fs::canonical("/proc/self/exe").string();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const TOptions options = ParseOptions(argc, argv);
+    const fs::path home = FreshFolder("bench-home");
+    fs::permissions(home, fs::perms::owner_all);
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "HOME=", 5) != 0 &&
+            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
+            gChildEnvironment.emplace_back(*e);
+    gChildEnvironment.push_back("DISPLAY=");
+    gChildEnvironment.push_back("HOME=" + home.string());
+    gChildEnvironment.push_back("XDG_RUNTIME_DIR=" + home.string());
+    gChildEnvironment.push_back("LANGUAGE=de");
+
+    TDesktop desktop;
+    std::printf("X server %s with openbox; %d pairs per comparison, %d questionnaires\n", desktop.Display.c_str(),
+                options.pairs, options.questionnaires);
+    if (options.pairs < 20)
+        std::printf("FEWER THAN 20 PAIRS: for a profile, not a measurement\n");
+    std::fflush(stdout);
+    if (options.Runs("start"))
+        CompareStarts(desktop, options.pairs);
+
+    // The benchmark's own windows go to the same display, through the real window system.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("HOME", home.string().c_str());
+    qputenv("XDG_RUNTIME_DIR", home.string().c_str());
     zettlon::ui::PrepareEnvironment();
     QApplication app(argc, argv);
     zettlon::ui::PrepareApplication(app);
-    {
-        TForm1 probe;
-        gCounts = CountControls(&probe);
-    }
-    benchmark::Initialize(&argc, argv);
-    TRecorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
+    if (options.Runs("automatic"))
+        CompareAutomatic(options.pairs);
+    if (options.Runs("save"))
+        CompareSave(options.pairs);
+    if (options.Runs("many"))
+        ManyQuestionnaires(options.questionnaires);
 
-    std::printf("\nControls in both windows: %d labels, %d fields, %d boxes, %d radio buttons, %d buttons, "
-                "%d previews, %d screens\n",
-                gCounts.labels, gCounts.edits, gCounts.boxes, gCounts.radios, gCounts.buttons, gCounts.memos,
-                gCounts.frames);
-    Ratio("start to main window, Zettlon / bare window", gSeconds["BM_StartZettlon/iterations:20/manual_time"],
-          gSeconds["BM_StartBareWindow/iterations:20/manual_time"], 1.15);
-    Ratio("peak memory at start, Zettlon / bare window", gPeakMiB["--start-zettlon"], gPeakMiB["--start-bare"], 1.10);
-    Ratio("automatic command / raw durable write", gSeconds["BM_AutomaticCommand/min_time:2.000"],
-          gSeconds["BM_RawDurableWrite/min_time:2.000"], 1.3);
-    Ratio("last 1,000 / first 1,000 questionnaires (time each)", gSeconds["last1000"], gSeconds["first1000"], 1.1);
-    Ratio("memory at 10,000 / at 1,000 questionnaires", gPeakMiB["rss10000"], gPeakMiB["rss1000"], 1.1);
-    for (const char* name : {"bench-automatic", "bench-raw", "bench-raw-survey", "bench-10000"})
+    PrintResults();
+    if (!options.json.empty())
+        WriteJson(options.json);
+    for (const char* name : {"bench-automatic", "bench-automatic-limit", "bench-automatic-form", "bench-save", "bench-save-limit",
+                             "bench-many", "bench-many-limit", "bench-home"})
         fs::remove_all(fs::current_path() / name);
     return 0;
 }

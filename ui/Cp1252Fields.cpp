@@ -205,7 +205,7 @@ void KeepCp1252(QPlainTextEdit* field)
         QTextDocument* doc = field->document();
         if (doc->isEmpty())
             Forget(field);
-        if (added <= 0)
+        if (added <= 0 || field->property("settingComposedText").toBool())
             return;
         const int end = std::min(position + added, doc->characterCount() - 1);
         // Most text is typed or composed from what the code page holds: one look at it.
@@ -252,6 +252,16 @@ void KeepCp1252(QPlainTextEdit* field)
         cursor.endEditBlock();
         Announce(field, replaced);
     });
+}
+
+void SetComposedText(QPlainTextEdit* field, const QString& text)
+{
+    struct TSetting {
+        explicit TSetting(QPlainTextEdit* f) : field(f) { field->setProperty("settingComposedText", true); }
+        ~TSetting() { field->setProperty("settingComposedText", QVariant()); }
+        QPlainTextEdit* field;
+    } setting(field);
+    field->setPlainText(text);
 }
 
 } // namespace zettlon::ui

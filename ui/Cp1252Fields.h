@@ -11,10 +11,15 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QString;
 
 namespace zettlon::ui {
 
 void KeepCp1252(QLineEdit* field);
 void KeepCp1252(QPlainTextEdit* field);
+
+// Sets the whole text of such a field from a text that came from
+// Windows-1252 (a record the core composed), without looking at it again.
+void SetComposedText(QPlainTextEdit* field, const QString& text);
 
 } // namespace zettlon::ui

@@ -6,11 +6,43 @@
 #include "Cp1252Fields.h"
 #include "Text.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace zettlon::ui {
+
+namespace {
+
+// Fits a screen's labels on its first show event, before its first paint.
+class TFitOnFirstShow : public QObject {
+public:
+    explicit TFitOnFirstShow(QWidget* screen) : QObject(screen) { screen->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            FitLabels(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FitLabels(QWidget* owner, Qt::FindChildOptions options)
+{
+    for (QLabel* label : owner->findChildren<QLabel*>(QString(), options))
+        label->resize(label->sizeHint().width(), label->height());
+}
+
+void FitLabelsWhenFirstShown(QWidget* screen)
+{
+    new TFitOnFirstShow(screen);
+}
 
 void PrepareScreen(QFrame* screen)
 {
@@ -23,6 +55,7 @@ void PrepareScreen(QFrame* screen)
     palette.setColor(QPalette::WindowText, Qt::black);          // clWindowText
     screen->setPalette(palette);
     screen->setAutoFillBackground(true);
+    FitLabelsWhenFirstShown(screen);
     for (QLineEdit* field : screen->findChildren<QLineEdit*>())
         KeepCp1252(field);
     // A screen reader names the screen by its heading, the label in the largest type.

@@ -7,6 +7,8 @@
 // text on it, fields that keep to Windows-1252, and its heading as its name
 // for a screen reader.
 
+#include <Qt>
+
 #include <array>
 #include <string>
 
@@ -14,10 +16,17 @@
 
 class QFrame;
 class QLineEdit;
+class QWidget;
 
 namespace zettlon::ui {
 
 void PrepareScreen(QFrame* screen);
+
+// Makes each label under owner as wide as its text (with options, those
+// directly under it only), and does so for a screen when it is first shown,
+// so that a start spends no time on the screens it does not show.
+void FitLabels(QWidget* owner, Qt::FindChildOptions options = Qt::FindChildrenRecursively);
+void FitLabelsWhenFirstShown(QWidget* screen);
 
 // A question screen: "Frage i:" (Label<i>) names field Edit<i> for a screen
 // reader, and the question list is the fields' texts, entry i from Edit<i>.

@@ -8,12 +8,17 @@
 #include "Keyboard.h"
 #include "SaveDialog.h"
 #include "ResultRecord.h"
+#include "Screen.h"
 #include "Text.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace zettlon;
 using namespace zettlon::ui;
@@ -46,6 +51,14 @@ QString BoxTitle(const std::string& caption)
     return FromCp1252(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// The characters that the preview's face draws differently without shaping:
+// the control characters, tab and line ends aside.
+bool DrawnOnlyWithShaping(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F);
+}
+
 void Deselect(QRadioButton* button)
 {
     if (!button->isChecked())
@@ -63,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setupUi(this);
     setObjectName(QStringLiteral("Form1"));
     ApplyDesignFonts(this);
+    ShapePreview(false);
 
     QLabel* captions[] = {Label1,  Label2,  Label3,  Label4,  Label5,  Label6,  Label7,  Label8,  Label9,
                           Label10, Label11, Label12, Label13, Label14, Label15, Label16, Label17, Label18,
@@ -107,8 +121,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     }
     KeepCp1252(Memo1);
     PressButtonsOnReturn(this);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->resize(label->sizeHint().width(), label->height());
+    connect(Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (FPreviewShaped || FShowingRecord)
+            return;
+        const QTextDocument* doc = Memo1->document();
+        for (int p = position; p < position + added; ++p)
+            if (DrawnOnlyWithShaping(doc->characterAt(p))) {
+                // Not in the middle of the edit that brought it.
+                QMetaObject::invokeMethod(this, [this] { ShapePreview(true); }, Qt::QueuedConnection);
+                return;
+            }
+    });
+    // The rows' labels get their widths with their questions, and each
+    // screen's when it is first shown; the prompt is shown from the start.
+    SetLabelText(Label26, Label26->text());
 
     OnClick(Button1, this, [this] { Button1Click(); });
     OnClick(Button3, this, [this] { Button3Click(); });
@@ -163,17 +189,40 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!FFitted) {
         FFitted = true;
-        // The frame is known only once the window manager has framed the window.
-        QTimer::singleShot(0, this, [this] { FitToFrame(); });
-        QTimer::singleShot(300, this, [this] { FitToFrame(); });
+        // Where the frame is known before the window is shown (Windows), the
+        // first frame has the right size already.
+        if (!FitToFrame(false))
+            FitWhenFramed(0);
     }
 }
 
-// The designed outer size is 1007 x 703, frame included.
-void TForm1::FitToFrame()
+// Under X11 the frame is known only once the window manager has framed the
+// window, which no event tells: a look every 20 ms. After 300 ms without a
+// frame the window is fitted as one without, and a frame that comes within
+// 2 seconds is still fitted to.
+void TForm1::FitWhenFramed(int looks)
+{
+    QTimer::singleShot(20, this, [this, looks] {
+        if (FitToFrame(false))
+            return;
+        if (looks == 15)
+            FitToFrame(true);
+        if (looks < 100)
+            FitWhenFramed(looks + 1);
+    });
+}
+
+// The designed outer size is 1007 x 703, frame included. Resizes only where
+// the size differs, since each resize paints the whole window again; false
+// while the frame is not known and withoutFrame is false.
+bool TForm1::FitToFrame(bool withoutFrame)
 {
     const QSize frame = frameGeometry().size() - size();
-    resize(QSize(1007, 703) - frame);
+    if (frame.isNull() && !withoutFrame)
+        return false;
+    if (const QSize fitted = QSize(1007, 703) - frame; size() != fitted)
+        resize(fitted);
+    return true;
 }
 
 TSurveyKind TForm1::SurveyKind() const
@@ -300,12 +349,37 @@ void TForm1::MakeCreateAndAutomaticAvailable()
     Button5->setEnabled(true);
 }
 
+// The preview's face has neither ligatures nor kerning: without shaping, a
+// record is set and laid out for a third less, with the same pixels. Only
+// control characters look otherwise, so a text that holds one is shaped.
+void TForm1::ShapePreview(bool shaping)
+{
+    FPreviewShaped = shaping || QFontInfo(Memo1->font()).family() != QLatin1String("MS Sans Serif");
+    const QFont::StyleStrategy strategy = FPreviewShaped ? QFont::PreferDefault : QFont::PreferNoShaping;
+    if (Memo1->font().styleStrategy() == strategy)
+        return;
+    // Only the strategy is the preview's own: its face still follows the
+    // window's, which changes with the screen's scale.
+    QFont font;
+    font.setStyleStrategy(strategy);
+    Memo1->setFont(font);
+}
+
+// The record text as the core composed it, CR LF line ends included, into
+// the preview; returns it.
+std::string TForm1::ShowRecord()
+{
+    std::string record = RecordText(ComposeRecord(Sheet));
+    const QString text = FromCp1252(record);
+    ShapePreview(std::any_of(text.cbegin(), text.cend(), DrawnOnlyWithShaping));
+    const QScopedValueRollback<bool> showing(FShowingRecord, true);
+    SetComposedText(Memo1, text);
+    return record;
+}
+
 void TForm1::Create()
 {
-    QString text;
-    for (const auto& line : ComposeRecord(Sheet))
-        text += FromCp1252(line) + QLatin1Char('\n');
-    Memo1->setPlainText(text);
+    ShowRecord();
     Button3->setEnabled(true);
 }
 
@@ -355,10 +429,18 @@ void TForm1::Button4Click()
     Next();
 }
 
+// Create, save and next. The preview holds the record just composed, so its
+// bytes are saved as they are. Save and next end as next leaves them: they
+// are not made available on the way, which would only paint them twice.
 void TForm1::Button5Click()
 {
-    Create();
-    Save();
+    const std::string record = ShowRecord();
+    try {
+        WriteRecordFile(Series.RecordFilePath(), record);
+    } catch (...) {
+        Button3->setEnabled(true); // as create left it
+        throw;
+    }
     Next();
 }
 

@@ -74,6 +74,7 @@ protected:
 
 private:
     void Create();
+    std::string ShowRecord();
     void Save();
     void Next();
     void OtherSurvey();
@@ -85,7 +86,9 @@ private:
     void UpdateBoxFocus(int j);
     void UpdateEntryFocus();
     void FocusFirstAnswer() { FocusEntry(0); }
-    void FitToFrame();
+    void ShapePreview(bool shaping);
+    bool FitToFrame(bool withoutFrame);
+    void FitWhenFramed(int looks);
     QFileDialog* SaveDialog();
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
@@ -97,6 +100,8 @@ private:
     TWizardScreen FScreen = wsWelcome;
     QString FLastChosen;
     bool FFitted = false;
+    bool FPreviewShaped = true;
+    bool FShowingRecord = false;
 };
 
 // The one main window of the run.

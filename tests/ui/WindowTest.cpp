@@ -5,6 +5,8 @@
 // by their names, clicked and typed into as a user does.
 
 #include "Application.h"
+#include "ResultRecord.h"
+#include "Text.h"
 #include "Unit1.h"
 #include "ZettlonError.h"
 
@@ -716,6 +718,106 @@ private slots:
         QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), 4);
     }
 
+    // The preview's face is drawn without shaping where that gives the same
+    // pixels as with it; a text with a control character is shaped. (C0
+    // controls and DEL become blanks as they are typed; the C1 controls that
+    // Windows-1252 leaves undefined are kept.)
+    void previewLooksTheSameWithoutShaping_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("shaped");
+        QString printable, controls;
+        for (int b = 0x01; b <= 0xFF; ++b) {
+            const QString c = zettlon::ui::FromCp1252(std::string(1, static_cast<char>(b)));
+            if (b >= 0x80 && b <= 0x9F && c.at(0).unicode() < 0x100)
+                controls += c;
+            else if (b >= 0x20 && b != 0x7F)
+                printable += c;
+        }
+        QTest::newRow("worked example") << QStringLiteral("mehr Sport für Wünsche") << false;
+        QTest::newRow("every printable character of the code page") << printable << false;
+        QTest::newRow("umlauts, kerning pairs and a line that wraps")
+            << QStringLiteral("Äpfel = Größe ½, Öl über Übung; AVATAR Toyota WAVE fi fl ff ß Lehrerumfrage zum "
+                              "Austauschprogramm am Zolt mit einer sehr langen Antwort „ja“ – “nein” … ‰ € ™ œ Ÿ ž")
+            << false;
+        QTest::newRow("control characters") << QStringLiteral("a") + controls + QStringLiteral("b") << true;
+    }
+
+    void previewLooksTheSameWithoutShaping()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, shaped);
+        FreeSurveyToStorage({QStringLiteral("Wünsche"), QStringLiteral("Klasse")}, {QStringLiteral("Zufrieden")});
+        NewSeries(QStringLiteral("E.txt"));
+        W<QLineEdit>(QStringLiteral("Edit1"))->setText(answer);
+        W<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("9b"));
+        Click("RadioButton1");
+        Click("Button1");
+        auto* memo = W<QPlainTextEdit>(QStringLiteral("Memo1"));
+        QVERIFY(memo->toPlainText().contains(answer.left(10)));
+        QCOMPARE(QFontInfo(memo->font()).family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(memo->font().styleStrategy(), shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
+        const QImage shown = memo->grab().toImage();
+        QFont withShaping = memo->font();
+        withShaping.setStyleStrategy(QFont::PreferDefault);
+        memo->setFont(withShaping);
+        const QImage reference = memo->grab().toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, reference);
+        // The picture shows the text, glyph for glyph.
+        withShaping.setStyleStrategy(QFont::PreferNoShaping);
+        memo->setFont(withShaping);
+        memo->setPlainText(memo->toPlainText().replace(QLatin1Char('a'), QLatin1Char('e')));
+        QVERIFY(memo->grab().toImage() != reference);
+    }
+
+    // A control character typed into the unshaped preview makes it shaped;
+    // the next record without one is not.
+    void previewShapedOnceItHoldsAControlCharacter()
+    {
+        FreeSurveyToStorage({QStringLiteral("Klasse")}, {});
+        NewSeries(QStringLiteral("E.txt"));
+        auto* memo = W<QPlainTextEdit>(QStringLiteral("Memo1"));
+        Click("Button1");
+        QCOMPARE(memo->font().styleStrategy(), QFont::PreferNoShaping);
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("x\u0081y"));
+        QTRY_COMPARE(memo->font().styleStrategy(), QFont::PreferDefault);
+        QVERIFY(memo->toPlainText().endsWith(QStringLiteral("x\u0081y")));
+        Click("Button1");
+        QCOMPARE(memo->font().styleStrategy(), QFont::PreferNoShaping);
+    }
+
+    // Create shows the record text the core composed; automatic saves those
+    // very bytes, and the preview holds exactly them.
+    void automaticSavesWhatThePreviewHolds()
+    {
+        FreeSurveyToStorage({QStringLiteral("Wünsche"), QStringLiteral("Alle Zeichen")}, {QStringLiteral("Größe?")});
+        NewSeries(QStringLiteral("E.txt"));
+        QString every;
+        for (int b = 0x20; b <= 0xFF; ++b)
+            every += zettlon::ui::FromCp1252(std::string(1, static_cast<char>(b)));
+        W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("Äpfel & Öl = ½ € „ja“"));
+        W<QLineEdit>(QStringLiteral("Edit2"))->setText(every);
+        Click("RadioButton2");
+        const std::string record = zettlon::RecordText(zettlon::ComposeRecord(form->Sheet));
+        QVERIFY(record.find("\xC4pfel & \xD6l = \xBD \x80 \x84ja\x93\r\n") != std::string::npos);
+        auto* memo = W<QPlainTextEdit>(QStringLiteral("Memo1"));
+        Click("Button5");
+        QCOMPARE(ReadFile(Path(QStringLiteral("E1.txt"))), record);
+        QString shown = memo->document()->toRawText(); // as a save reads it, no-break spaces kept
+        shown.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+        QCOMPARE(zettlon::ui::ToCp1252(shown), record);
+        // What the user types into the preview afterwards is looked at as before.
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("\u2603"));
+        QVERIFY(memo->toPlainText().endsWith(QStringLiteral("\n?")));
+        QVERIFY(memo->toolTip().contains(QStringLiteral("U+2603")));
+        // And a save of the preview writes it as it stands.
+        Click("Button1");
+        QCOMPARE(memo->toPlainText(), zettlon::ui::FromCp1252(zettlon::RecordText(zettlon::ComposeRecord(form->Sheet))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
     void previewKeepsNonBreakingSpacesAndMissingLineEnd()
     {
         FreeSurveyToStorage({QStringLiteral("A")}, {});
@@ -831,9 +933,27 @@ private slots:
         QCOMPARE(W(name, in)->pos(), position);
     }
 
+    // Each screen's labels are measured when the screen is first shown: at
+    // start only the welcome screen's are.
+    void screensMeasureTheirLabelsWhenFirstShown()
+    {
+        QVERIFY(W<QLabel>(QStringLiteral("Label1"), Frame("Frame41"))->width() > 0);
+        QVERIFY(W<QLabel>(QStringLiteral("Label26"))->width() > 0);
+        for (const char* screen : {"Frame21", "Frame31", "Frame51", "Frame61", "Frame71", "Frame81"})
+            for (QLabel* label : Frame(screen)->findChildren<QLabel*>())
+                QVERIFY2(label->width() == 0, qPrintable(QStringLiteral("%1 %2").arg(screen, label->objectName())));
+        form->ShowScreen(wsStorage);
+        for (QLabel* label : Frame("Frame51")->findChildren<QLabel*>())
+            QCOMPARE(label->width(), label->sizeHint().width());
+        QVERIFY(W<QLabel>(QStringLiteral("Label1"), Frame("Frame61"))->width() == 0);
+    }
+
     void everyCaptionFits()
     {
-        // The longest prompt the series can give.
+        // Every screen once shown, and the longest prompt the series can give.
+        for (TWizardScreen screen : {wsTextQuestions, wsYesNoQuestions, wsStorage, wsIndexEntry, wsTeacherInfo,
+                                     wsStudentInfo, wsWelcome})
+            form->ShowScreen(screen);
         form->Series.SetHighestIndex("-2147483647");
         form->ShowSeries();
         QStringList cut;
