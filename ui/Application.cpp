@@ -3,8 +3,10 @@
 
 #include "Application.h"
 
+#include "Failure.h"
 #include "Fonts.h"
 #include "SaveDialog.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,8 +114,9 @@ private:
     bool FOwnGroupBoxes;
 };
 
-} // namespace
-
+// Before the application object exists: on a Windows without the
+// "MS Sans Serif" face (wine), text is drawn with FreeType, which can load the
+// clone that comes with the program.
 void PrepareEnvironment()
 {
 #ifdef _WIN32
@@ -124,6 +127,8 @@ void PrepareEnvironment()
 #endif
 }
 
+// The application object: its title and icon, German for Qt's own dialogs,
+// the design faces.
 void PrepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Zettlon"));
@@ -155,6 +160,29 @@ void PrepareApplication(QApplication& app)
         }
     LoadDesignFaces();
     KeepDialogStateToTheRun();
+}
+
+} // namespace
+
+TProgram::TProgram(int& argc, char** argv)
+{
+    PrepareEnvironment();
+    FApplication = std::make_unique<QApplication>(argc, argv);
+    PrepareApplication(*FApplication);
+}
+
+TProgram::~TProgram() = default;
+
+int TProgram::Run()
+{
+    try {
+        TForm1 form;
+        form.show();
+        return FApplication->exec();
+    } catch (...) {
+        ShowFailure(CurrentFailureMessage());
+        return 1;
+    }
 }
 
 } // namespace zettlon::ui

@@ -3,17 +3,30 @@
 
 #pragma once
 
+#include <memory>
+
 class QApplication;
 
 namespace zettlon::ui {
 
-// Before the application object exists: on a Windows without the
-// "MS Sans Serif" face (wine), text is drawn with FreeType, which can load the
-// clone that comes with the program.
-void PrepareEnvironment();
+// The program's start, as main, the tests and the benchmark make it: the
+// environment prepared, then the application object with its title, icon,
+// style, German for Qt's own dialogs and the design faces.
+class TProgram {
+public:
+    TProgram(int& argc, char** argv);
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
 
-// Prepares the application object: its title and icon, German for Qt's own dialogs,
-// the design faces.
-void PrepareApplication(QApplication& app);
+    QApplication& Application() { return *FApplication; }
+
+    // Makes the main window, shows it and runs until it is closed; a window
+    // that cannot be made is reported in the failure box.
+    int Run();
+
+private:
+    std::unique_ptr<QApplication> FApplication;
+};
 
 } // namespace zettlon::ui

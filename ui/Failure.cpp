@@ -3,6 +3,7 @@
 
 #include "Failure.h"
 
+#include "Modal.h"
 #include "ZettlonError.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ void ShowFailure(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Zettlon"), WithFullStop(message), QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    RunModal(box);
 }
 
 QString CurrentFailureMessage()

@@ -86,10 +86,28 @@ void LoadDesignFaces()
 
 namespace {
 
+const QString kKeeperName = QStringLiteral("faceKeeper");
+
+// Whether a widget keeps its faces itself: a window's screen finishes its own look.
+bool KeepsOwnFaces(const QWidget* w)
+{
+    return w->findChild<QObject*>(kKeeperName, Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// Root and the widgets under it, but for those that keep their faces
+// themselves and what is under them.
+void CollectOwnWidgets(QWidget* root, QList<QWidget*>& widgets)
+{
+    widgets << root;
+    for (QObject* child : root->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !KeepsOwnFaces(w))
+            CollectOwnWidgets(w, widgets);
+}
+
 void SetDesignFonts(QWidget* root, qreal devicePixelRatio)
 {
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
+    QList<QWidget*> widgets;
+    CollectOwnWidgets(root, widgets);
     for (QWidget* w : widgets) {
         const QVariant pixelSize = w->property("pixelSize");
         if (!pixelSize.isValid())
@@ -119,11 +137,9 @@ public:
     TFaceKeeper(QWidget* root, qreal devicePixelRatio)
         : QObject(root), FRoot(root), FOneToOne(DrawnOneToOne(devicePixelRatio))
     {
-        setObjectName(kName);
+        setObjectName(kKeeperName);
         root->installEventFilter(this);
     }
-
-    static inline const QString kName = QStringLiteral("faceKeeper");
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -132,8 +148,11 @@ public:
             if (DrawnOneToOne(ratio) != FOneToOne) {
                 FOneToOne = DrawnOneToOne(ratio);
                 SetDesignFonts(FRoot, ratio);
-                for (QLabel* label : FRoot->findChildren<QLabel*>())
-                    FitLabelToText(label);
+                QList<QWidget*> widgets;
+                CollectOwnWidgets(FRoot, widgets);
+                for (QWidget* w : widgets)
+                    if (auto* label = qobject_cast<QLabel*>(w))
+                        FitLabelToText(label);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -150,7 +169,7 @@ void ApplyDesignFonts(QWidget* root)
 {
     const qreal ratio = root->devicePixelRatioF();
     SetDesignFonts(root, ratio);
-    if (!root->findChild<QObject*>(TFaceKeeper::kName, Qt::FindDirectChildrenOnly))
+    if (!KeepsOwnFaces(root))
         new TFaceKeeper(root, ratio);
 }
 

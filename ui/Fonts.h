@@ -14,9 +14,10 @@ namespace zettlon::ui {
 // "MS Sans Serif" clone, and an outline face of its measures.
 void LoadDesignFaces();
 
-// Gives every widget under root that has a font of its own the face and pixel
-// size of its design ("pixelSize" property), explicitly, so that neither a
-// missing face nor a desktop theme changes it. The bitmap "MS Sans Serif"
+// Gives root and every widget under it that has a font of its own the face
+// and pixel size of its design ("pixelSize" property), explicitly, so that
+// neither a missing face nor a desktop theme changes it; widgets under root
+// that did this for themselves (the screens of a window) are left to it. The bitmap "MS Sans Serif"
 // serves only where it is drawn 1:1; on a scaled screen an outline face of
 // its measures stands in, and when the window moves to a screen of another
 // scale the faces follow, the labels fitted anew to their texts.

@@ -3,6 +3,8 @@
 
 #include "SaveDialog.h"
 
+#include "Modal.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -76,7 +78,7 @@ QString RunSaveDialog(QFileDialog* dialog, const QString& last)
         dialog->selectFile(last);
     }
     ResumeCompletion(dialog);
-    const bool confirmed = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    const bool confirmed = RunModal(*dialog) == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
     PauseCompletion(dialog);
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();

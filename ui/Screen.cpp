@@ -3,7 +3,9 @@
 
 #include "Screen.h"
 
+#include "Controls.h"
 #include "Cp1252Fields.h"
+#include "Fonts.h"
 #include "Text.h"
 
 #include <QEvent>
@@ -46,6 +48,8 @@ void FitLabelsWhenFirstShown(QWidget* screen)
 
 void PrepareScreen(QFrame* screen)
 {
+    // Its own faces and label widths, so that it looks alike alone and in the window.
+    ApplyDesignFonts(screen);
     // The grey is the screen's whatever the desktop's colours, and so is the
     // black of the texts on it: a dark scheme's light text would be hard to
     // read there. Fields and buttons keep the desktop's colours, which go
@@ -70,21 +74,21 @@ void PrepareScreen(QFrame* screen)
 void NameQuestionFields(QFrame* screen, int count)
 {
     for (int i = 1; i <= count; ++i)
-        screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))
-            ->setAccessibleName(screen->findChild<QLabel*>(QStringLiteral("Label%1").arg(i))->text());
+        Control<QLineEdit>(screen, QStringLiteral("Edit%1").arg(i))
+            ->setAccessibleName(Control<QLabel>(screen, QStringLiteral("Label%1").arg(i))->text());
 }
 
 QList<QLineEdit*> QuestionFields(QFrame* screen, int count)
 {
     QList<QLineEdit*> fields;
     for (int i = 1; i <= count; ++i)
-        fields << screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i));
+        fields << Control<QLineEdit>(screen, QStringLiteral("Edit%1").arg(i));
     return fields;
 }
 
 std::string QuestionText(const QFrame* screen, int i)
 {
-    return ToCp1252(screen->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->text());
+    return ToCp1252(Control<QLineEdit>(screen, QStringLiteral("Edit%1").arg(i))->text());
 }
 
 void ClearQuestionFields(QFrame* screen)

@@ -3,16 +3,19 @@
 
 #include "Unit1.h"
 
+#include "Controls.h"
 #include "Cp1252Fields.h"
+#include "Design.h"
 #include "Fonts.h"
 #include "Keyboard.h"
-#include "SaveDialog.h"
 #include "ResultRecord.h"
-#include "Screen.h"
+#include "SaveDialog.h"
 #include "Text.h"
+#include "ui_Unit1.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -24,15 +27,6 @@ using namespace zettlon;
 using namespace zettlon::ui;
 
 TForm1* Form1 = nullptr;
-
-void zettlon::ui::SetLabelText(QLabel* label, const QString& text)
-{
-    if (label->text() == text && label->width() > 0)
-        return;
-    label->setText(text);
-    // A plain one-line text: its own width, without the label's general layout.
-    FitLabelToText(label);
-}
 
 namespace {
 
@@ -70,36 +64,54 @@ void Deselect(QRadioButton* button)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
-    setupUi(this);
+    FUi->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
+    // The screens finished their own look as they were made; this is the
+    // window's own.
     ApplyDesignFonts(this);
     ShapePreview(false);
+    BindControls();
+    BindCommands();
+    ChainTabOrder();
+    KeepWholeWindowShown();
+    move(kWindowPosition);
+    ShowScreen(wsWelcome);
+}
 
-    QLabel* captions[] = {Label1,  Label2,  Label3,  Label4,  Label5,  Label6,  Label7,  Label8,  Label9,
-                          Label10, Label11, Label12, Label13, Label14, Label15, Label16, Label17, Label18,
-                          Label19, Label20, Label21, Label22, Label23, Label24, Label25};
-    QLineEdit* answers[] = {Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,  Edit9,
-                            Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18,
-                            Edit19, Edit20, Edit21, Edit22, Edit23, Edit24, Edit25};
-    QGroupBox* boxes[] = {GroupBox1,  GroupBox2,  GroupBox3,  GroupBox4,  GroupBox5,
-                          GroupBox6,  GroupBox7,  GroupBox8,  GroupBox9,  GroupBox10,
-                          GroupBox11, GroupBox12, GroupBox13, GroupBox14, GroupBox15};
-    QRadioButton* radios[] = {RadioButton1,  RadioButton2,  RadioButton3,  RadioButton4,  RadioButton5,
-                              RadioButton6,  RadioButton7,  RadioButton8,  RadioButton9,  RadioButton10,
-                              RadioButton11, RadioButton12, RadioButton13, RadioButton14, RadioButton15,
-                              RadioButton16, RadioButton17, RadioButton18, RadioButton19, RadioButton20,
-                              RadioButton21, RadioButton22, RadioButton23, RadioButton24, RadioButton25,
-                              RadioButton26, RadioButton27, RadioButton28, RadioButton29, RadioButton30};
+// The answer fields and boxes to the entry sheet, the preview to the code
+// page and its shaping.
+void TForm1::BindControls()
+{
+    QLabel* captions[] = {FUi->Label1,  FUi->Label2,  FUi->Label3,  FUi->Label4,  FUi->Label5,
+                          FUi->Label6,  FUi->Label7,  FUi->Label8,  FUi->Label9,  FUi->Label10,
+                          FUi->Label11, FUi->Label12, FUi->Label13, FUi->Label14, FUi->Label15,
+                          FUi->Label16, FUi->Label17, FUi->Label18, FUi->Label19, FUi->Label20,
+                          FUi->Label21, FUi->Label22, FUi->Label23, FUi->Label24, FUi->Label25};
+    QLineEdit* answers[] = {FUi->Edit1,  FUi->Edit2,  FUi->Edit3,  FUi->Edit4,  FUi->Edit5,
+                            FUi->Edit6,  FUi->Edit7,  FUi->Edit8,  FUi->Edit9,  FUi->Edit10,
+                            FUi->Edit11, FUi->Edit12, FUi->Edit13, FUi->Edit14, FUi->Edit15,
+                            FUi->Edit16, FUi->Edit17, FUi->Edit18, FUi->Edit19, FUi->Edit20,
+                            FUi->Edit21, FUi->Edit22, FUi->Edit23, FUi->Edit24, FUi->Edit25};
+    QGroupBox* boxes[] = {FUi->GroupBox1,  FUi->GroupBox2,  FUi->GroupBox3,  FUi->GroupBox4,  FUi->GroupBox5,
+                          FUi->GroupBox6,  FUi->GroupBox7,  FUi->GroupBox8,  FUi->GroupBox9,  FUi->GroupBox10,
+                          FUi->GroupBox11, FUi->GroupBox12, FUi->GroupBox13, FUi->GroupBox14, FUi->GroupBox15};
+    QRadioButton* radios[] = {
+        FUi->RadioButton1,  FUi->RadioButton2,  FUi->RadioButton3,  FUi->RadioButton4,  FUi->RadioButton5,
+        FUi->RadioButton6,  FUi->RadioButton7,  FUi->RadioButton8,  FUi->RadioButton9,  FUi->RadioButton10,
+        FUi->RadioButton11, FUi->RadioButton12, FUi->RadioButton13, FUi->RadioButton14, FUi->RadioButton15,
+        FUi->RadioButton16, FUi->RadioButton17, FUi->RadioButton18, FUi->RadioButton19, FUi->RadioButton20,
+        FUi->RadioButton21, FUi->RadioButton22, FUi->RadioButton23, FUi->RadioButton24, FUi->RadioButton25,
+        FUi->RadioButton26, FUi->RadioButton27, FUi->RadioButton28, FUi->RadioButton29, FUi->RadioButton30};
     for (int i = 1; i <= TextSlotCount; ++i) {
         FCaptions[i - 1] = captions[i - 1];
         FAnswers[i - 1] = answers[i - 1];
         KeepCp1252(FAnswers[i - 1]);
         FAnswers[i - 1]->installEventFilter(this);
         connect(FAnswers[i - 1], &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { Sheet.SetTextAnswer(i, ToCp1252(text)); });
+                [this, i](const QString& text) { FSheet.SetTextAnswer(i, ToCp1252(text)); });
     }
     for (int j = 1; j <= YesNoSlotCount; ++j) {
         FBoxes[j - 1] = boxes[j - 1];
@@ -109,22 +121,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
             button->installEventFilter(this);
         connect(FYes[j - 1], &QRadioButton::toggled, this, [this, j](bool on) {
             if (on)
-                Sheet.SetYesNoAnswer(j, yaYes);
+                FSheet.SetYesNoAnswer(j, yaYes);
             UpdateBoxFocus(j);
         });
         connect(FNo[j - 1], &QRadioButton::toggled, this, [this, j](bool on) {
             if (on)
-                Sheet.SetYesNoAnswer(j, yaNo);
+                FSheet.SetYesNoAnswer(j, yaNo);
             UpdateBoxFocus(j);
         });
         UpdateBoxFocus(j);
     }
-    KeepCp1252(Memo1);
-    PressButtonsOnReturn(this);
-    connect(Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    KeepCp1252(FUi->Memo1);
+    connect(FUi->Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
         if (FPreviewShaped || FShowingRecord)
             return;
-        const QTextDocument* doc = Memo1->document();
+        const QTextDocument* doc = FUi->Memo1->document();
         for (int p = position; p < position + added; ++p)
             if (DrawnOnlyWithShaping(doc->characterAt(p))) {
                 // Not in the middle of the edit that brought it.
@@ -134,33 +145,43 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     });
     // The rows' labels get their widths with their questions, and each
     // screen's when it is first shown; the prompt is shown from the start.
-    SetLabelText(Label26, Label26->text());
+    SetLabelText(FUi->Label26, FUi->Label26->text());
+}
 
-    OnClick(Button1, this, [this] { Button1Click(); });
-    OnClick(Button3, this, [this] { Button3Click(); });
-    OnClick(Button4, this, [this] { Button4Click(); });
-    OnClick(Button5, this, [this] { Button5Click(); });
-    OnClick(Button6, this, [this] { Button6Click(); });
-    OnClick(Frame21->Button1, this, [this] { Frame21Button1Click(); });
-    OnClick(Frame81->Button1, this, [this] { Frame81Button1Click(); });
+void TForm1::BindCommands()
+{
+    PressButtonsOnReturn(this);
+    OnClick(FUi->Button1, this, [this] { Button1Click(); });
+    OnClick(FUi->Button3, this, [this] { Button3Click(); });
+    OnClick(FUi->Button4, this, [this] { Button4Click(); });
+    OnClick(FUi->Button5, this, [this] { Button5Click(); });
+    OnClick(FUi->Button6, this, [this] { Button6Click(); });
+    OnClick(FUi->Frame21->Button1(), this, [this] { Frame21Button1Click(); });
+    OnClick(FUi->Frame81->Button1(), this, [this] { Frame81Button1Click(); });
+}
 
-    // Each screen's controls stand in the Tab order where the screen stands:
-    // after next, and the student info screen after other survey.
-    QWidget* last = Button4;
-    for (QWidget* screen : std::initializer_list<QWidget*>{Frame21, Frame31, Frame41, Frame51, Frame61, Frame71})
+// Each screen's controls stand in the Tab order where the screen stands:
+// after next, and the student info screen after other survey.
+void TForm1::ChainTabOrder()
+{
+    QWidget* last = FUi->Button4;
+    for (QWidget* screen :
+         std::initializer_list<QWidget*>{FUi->Frame21, FUi->Frame31, FUi->Frame41, FUi->Frame51, FUi->Frame61,
+                                         FUi->Frame71})
         last = ChainScreen(last, screen);
-    setTabOrder(last, Button5);
-    setTabOrder(Button5, Button6);
-    setTabOrder(ChainScreen(Button6, Frame81), Button1);
+    setTabOrder(last, FUi->Button5);
+    setTabOrder(FUi->Button5, FUi->Button6);
+    setTabOrder(ChainScreen(FUi->Button6, FUi->Frame81), FUi->Button1);
+}
 
-    // Never so small that a control is cut off.
+// Never so small that a control is cut off.
+void TForm1::KeepWholeWindowShown()
+{
     QRect used;
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!child->isWindow())
             used |= child->geometry();
     setMinimumSize(used.right() + 1, used.bottom() + 1);
-    move(11, 23);
-    ShowScreen(wsWelcome);
 }
 
 // Puts the screen's controls, in their own order, after previous in the focus
@@ -212,7 +233,7 @@ void TForm1::FitWhenFramed(int looks)
     });
 }
 
-// The designed outer size is 1007 x 703, frame included. Resizes only where
+// The designed outer size, frame included. Resizes only where
 // the size differs, since each resize paints the whole window again; false
 // while the frame is not known and withoutFrame is false.
 bool TForm1::FitToFrame(bool withoutFrame)
@@ -220,18 +241,14 @@ bool TForm1::FitToFrame(bool withoutFrame)
     const QSize frame = frameGeometry().size() - size();
     if (frame.isNull() && !withoutFrame)
         return false;
-    if (const QSize fitted = QSize(1007, 703) - frame; size() != fitted)
+    if (const QSize fitted = kWindowOuterSize - frame; size() != fitted)
         resize(fitted);
     return true;
 }
 
 TSurveyKind TForm1::SurveyKind() const
 {
-    if (Frame41->RadioButton2->isChecked())
-        return skTeacher;
-    if (Frame41->RadioButton3->isChecked())
-        return skStudent;
-    return skFree;
+    return FUi->Frame41->SurveyKind();
 }
 
 void TForm1::ShowSurveyScreen(TWizardScreen freeScreen)
@@ -253,9 +270,9 @@ void TForm1::ShowScreen(TWizardScreen screen)
 {
     FScreen = screen;
     const std::pair<QWidget*, TWizardScreen> frames[] = {
-        {Frame21, wsTextQuestions}, {Frame31, wsYesNoQuestions}, {Frame41, wsWelcome},
-        {Frame51, wsStorage},       {Frame61, wsIndexEntry},     {Frame71, wsTeacherInfo},
-        {Frame81, wsStudentInfo},
+        {FUi->Frame21, wsTextQuestions}, {FUi->Frame31, wsYesNoQuestions}, {FUi->Frame41, wsWelcome},
+        {FUi->Frame51, wsStorage},       {FUi->Frame61, wsIndexEntry},     {FUi->Frame71, wsTeacherInfo},
+        {FUi->Frame81, wsStudentInfo},
     };
     QWidget* shown = nullptr;
     for (const auto& [frame, value] : frames) {
@@ -271,27 +288,84 @@ void TForm1::ShowScreen(TWizardScreen screen)
         first->setFocus(Qt::TabFocusReason);
 }
 
-QFileDialog* TForm1::SaveDialog()
+std::filesystem::path TForm1::RunSaveDialog()
 {
-    if (!SaveDialog1)
+    if (!SaveDialog1 && !UsesSystemSaveDialog())
         SaveDialog1 = MakeSaveDialog(this);
-    return SaveDialog1;
-}
-
-std::optional<std::filesystem::path> TForm1::RunSaveDialog()
-{
-    const QString chosen = UsesSystemSaveDialog() ? RunSystemSaveDialog(this, FLastChosen)
-                                                  : zettlon::ui::RunSaveDialog(SaveDialog(), FLastChosen);
+    const QString chosen = SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen)
+                                       : RunSystemSaveDialog(this, FLastChosen);
     if (chosen.isEmpty())
-        return std::nullopt;
+        return {};
     FLastChosen = chosen;
     return ToPath(QDir::toNativeSeparators(FLastChosen));
+}
+
+void TForm1::DefineFreeTextQuestions(const TTextQuestionList& questions)
+{
+    ApplyFreeTextQuestions(FSheet, questions);
+    ShowSheet();
+}
+
+void TForm1::DefineFreeYesNoQuestions(const TYesNoQuestionList& questions)
+{
+    ApplyFreeYesNoQuestions(FSheet, questions);
+    ShowSheet();
+}
+
+void TForm1::DefineTeacherSurvey()
+{
+    ApplyTeacherSurvey(FSheet);
+    ShowSheet();
+}
+
+void TForm1::DefineStudentSurvey()
+{
+    ApplyStudentSurvey(FSheet);
+    ShowSheet();
+}
+
+bool TForm1::ChooseNewSeries()
+{
+    const std::filesystem::path chosen = RunSaveDialog();
+    if (chosen.empty())
+        return false;
+    StartNewSeries(chosen);
+    return true;
+}
+
+bool TForm1::ChooseContinuedSeries()
+{
+    const std::filesystem::path chosen = RunSaveDialog();
+    if (chosen.empty())
+        return false;
+    ContinueSeries(chosen);
+    return true;
+}
+
+void TForm1::StartNewSeries(const std::filesystem::path& chosen)
+{
+    FSeries.StartNewSeries(chosen);
+    ShowSeries();
+    MakeCreateAndAutomaticAvailable();
+}
+
+void TForm1::ContinueSeries(const std::filesystem::path& chosen)
+{
+    FSeries.ContinueSeries(chosen);
+    ShowSeries();
+    MakeCreateAndAutomaticAvailable();
+}
+
+void TForm1::SetHighestIndex(const std::string& index)
+{
+    FSeries.SetHighestIndex(index);
+    ShowSeries();
 }
 
 void TForm1::ShowSheet()
 {
     for (int i = 1; i <= TextSlotCount; ++i) {
-        const auto& slot = Sheet.TextSlot(i);
+        const auto& slot = FSheet.TextSlot(i);
         const QString caption = FromCp1252(slot.Caption);
         SetLabelText(FCaptions[i - 1], caption);
         // The label is no buddy, so that it shows an "&" as typed: the field
@@ -303,7 +377,7 @@ void TForm1::ShowSheet()
         FAnswers[i - 1]->setVisible(slot.Shown);
     }
     for (int j = 1; j <= YesNoSlotCount; ++j) {
-        const auto& slot = Sheet.YesNoSlot(j);
+        const auto& slot = FSheet.YesNoSlot(j);
         FBoxes[j - 1]->setTitle(BoxTitle(slot.Caption));
         FBoxes[j - 1]->setVisible(slot.Shown);
         for (QRadioButton* button : {FYes[j - 1], FNo[j - 1]})
@@ -315,12 +389,12 @@ void TForm1::ShowSheet()
 void TForm1::ShowAnswers()
 {
     for (int i = 1; i <= TextSlotCount; ++i) {
-        const auto& answer = Sheet.TextSlot(i).Answer;
+        const auto& answer = FSheet.TextSlot(i).Answer;
         if (answer.empty() ? !FAnswers[i - 1]->text().isEmpty() : ToCp1252(FAnswers[i - 1]->text()) != answer)
             FAnswers[i - 1]->setText(FromCp1252(answer));
     }
     for (int j = 1; j <= YesNoSlotCount; ++j) {
-        switch (Sheet.YesNoSlot(j).Answer) {
+        switch (FSheet.YesNoSlot(j).Answer) {
         case yaYes:
             FYes[j - 1]->setChecked(true);
             break;
@@ -337,16 +411,16 @@ void TForm1::ShowAnswers()
 
 void TForm1::ShowSeries()
 {
-    SetLabelText(Label26, FromCp1252(Series.Prompt()));
-    if (const QString base = FromPath(Series.BasePath()); Edit26->text() != base)
-        Edit26->setText(base);
-    Edit27->setText(QString::fromStdString(DecimalForm(Series.Number())));
+    SetLabelText(FUi->Label26, FromCp1252(FSeries.Prompt()));
+    if (const QString base = FromPath(FSeries.BasePath()); FUi->Edit26->text() != base)
+        FUi->Edit26->setText(base);
+    FUi->Edit27->setText(QString::fromStdString(DecimalForm(FSeries.Number())));
 }
 
 void TForm1::MakeCreateAndAutomaticAvailable()
 {
-    Button1->setEnabled(true);
-    Button5->setEnabled(true);
+    FUi->Button1->setEnabled(true);
+    FUi->Button5->setEnabled(true);
 }
 
 // The preview's face has neither ligatures nor kerning: without shaping, a
@@ -354,60 +428,60 @@ void TForm1::MakeCreateAndAutomaticAvailable()
 // control characters look otherwise, so a text that holds one is shaped.
 void TForm1::ShapePreview(bool shaping)
 {
-    FPreviewShaped = shaping || QFontInfo(Memo1->font()).family() != QLatin1String("MS Sans Serif");
+    FPreviewShaped = shaping || QFontInfo(FUi->Memo1->font()).family() != QLatin1String("MS Sans Serif");
     const QFont::StyleStrategy strategy = FPreviewShaped ? QFont::PreferDefault : QFont::PreferNoShaping;
-    if (Memo1->font().styleStrategy() == strategy)
+    if (FUi->Memo1->font().styleStrategy() == strategy)
         return;
     // Only the strategy is the preview's own: its face still follows the
     // window's, which changes with the screen's scale.
     QFont font;
     font.setStyleStrategy(strategy);
-    Memo1->setFont(font);
+    FUi->Memo1->setFont(font);
 }
 
 // The record text as the core composed it, CR LF line ends included, into
 // the preview; returns it.
 std::string TForm1::ShowRecord()
 {
-    std::string record = RecordText(ComposeRecord(Sheet));
+    std::string record = RecordText(ComposeRecord(FSheet));
     const QString text = FromCp1252(record);
     ShapePreview(std::any_of(text.cbegin(), text.cend(), DrawnOnlyWithShaping));
     const QScopedValueRollback<bool> showing(FShowingRecord, true);
-    SetComposedText(Memo1, text);
+    SetComposedText(FUi->Memo1, text);
     return record;
 }
 
 void TForm1::Create()
 {
     ShowRecord();
-    Button3->setEnabled(true);
+    FUi->Button3->setEnabled(true);
 }
 
 void TForm1::Save()
 {
-    WriteRecordFile(Series.RecordFilePath(), PreviewText(Memo1));
-    Button4->setEnabled(true);
+    WriteRecordFile(FSeries.RecordFilePath(), PreviewText(FUi->Memo1));
+    FUi->Button4->setEnabled(true);
 }
 
 void TForm1::Next()
 {
-    Series.AdvanceToNextQuestionnaire(Sheet);
+    FSeries.AdvanceToNextQuestionnaire(FSheet);
     ShowAnswers();
     ShowSeries();
-    Button3->setEnabled(false);
-    Button4->setEnabled(false);
+    FUi->Button3->setEnabled(false);
+    FUi->Button4->setEnabled(false);
     FocusFirstAnswer();
 }
 
 void TForm1::OtherSurvey()
 {
-    Sheet.ResetSheet();
-    Series.ResetSeries();
-    Frame21->ClearQuestions();
-    Frame31->ClearQuestions();
-    Frame61->Edit1->clear();
-    Memo1->clear();
-    for (QPushButton* button : {Button1, Button3, Button4, Button5})
+    FSheet.ResetSheet();
+    FSeries.ResetSeries();
+    FUi->Frame21->ClearQuestions();
+    FUi->Frame31->ClearQuestions();
+    FUi->Frame61->ClearIndex();
+    FUi->Memo1->clear();
+    for (QPushButton* button : {FUi->Button1, FUi->Button3, FUi->Button4, FUi->Button5})
         button->setEnabled(false);
     ShowSheet();
     ShowSeries();
@@ -436,9 +510,9 @@ void TForm1::Button5Click()
 {
     const std::string record = ShowRecord();
     try {
-        WriteRecordFile(Series.RecordFilePath(), record);
+        WriteRecordFile(FSeries.RecordFilePath(), record);
     } catch (...) {
-        Button3->setEnabled(true); // as create left it
+        FUi->Button3->setEnabled(true); // as create left it
         throw;
     }
     Next();
@@ -451,12 +525,12 @@ void TForm1::Button6Click()
 
 void TForm1::Frame21Button1Click()
 {
-    Frame21->Button1Click();
+    FUi->Frame21->Button1Click();
 }
 
 void TForm1::Frame81Button1Click()
 {
-    Frame81->Button1Click();
+    FUi->Frame81->Button1Click();
 }
 
 QWidget* TForm1::EntryWidget(int k) const
@@ -483,7 +557,7 @@ void TForm1::FocusEntry(int from)
         return;
     }
     if (from > 0)
-        Memo1->setFocus(Qt::TabFocusReason);
+        FUi->Memo1->setFocus(Qt::TabFocusReason);
 }
 
 void TForm1::FocusAfter(QWidget* entry)
@@ -510,7 +584,7 @@ void TForm1::UpdateEntryFocus()
         answer->setFocusPolicy(policy);
     for (int j = 1; j <= YesNoSlotCount; ++j)
         UpdateBoxFocus(j);
-    Memo1->setFocusPolicy(policy);
+    FUi->Memo1->setFocusPolicy(policy);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -5,61 +5,67 @@
 
 // The main window: the entry area of the current survey, the status prompt,
 // the series' base path and number, the record preview, the five entry
-// commands, and the seven wizard screens lying over its middle.
+// commands, and the seven wizard screens lying over its middle (Unit1.ui
+// places them). The screens act on the window through its operations below;
+// its controls are its own.
 
 #include "EntrySheet.h"
 #include "ResultSeries.h"
-#include "ui_Unit1.h"
+#include "Surveys.h"
+#include "Wizard.h"
 
 #include <QWidget>
 
 #include <filesystem>
-#include <optional>
+#include <memory>
+#include <string>
 
 class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 
-enum TWizardScreen {
-    wsNone,
-    wsWelcome,
-    wsTextQuestions,
-    wsYesNoQuestions,
-    wsStorage,
-    wsIndexEntry,
-    wsTeacherInfo,
-    wsStudentInfo,
-};
+namespace Ui {
+class TForm1;
+}
 
-enum TSurveyKind { skFree, skTeacher, skStudent };
-
-class TForm1 : public QWidget, public Ui::TForm1 {
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    zettlon::TEntrySheet Sheet;
-    zettlon::TResultSeries Series;
-    // Made when it is first needed, so that the start need not wait for it.
-    QFileDialog* SaveDialog1 = nullptr;
-
+    // What the window shows.
+    const zettlon::TEntrySheet& Sheet() const { return FSheet; }
+    const zettlon::TResultSeries& Series() const { return FSeries; }
     TWizardScreen Screen() const { return FScreen; }
-    void ShowScreen(TWizardScreen screen);
     TSurveyKind SurveyKind() const;
+
+    // What the screens do.
+    void ShowScreen(TWizardScreen screen);
     // The screen of the chosen survey's own road: freeScreen for a free
     // survey, the info screen of a built-in one.
     void ShowSurveyScreen(TWizardScreen freeScreen);
+    // The survey's questions defined and shown in the entry area.
+    void DefineFreeTextQuestions(const zettlon::TTextQuestionList& questions);
+    void DefineFreeYesNoQuestions(const zettlon::TYesNoQuestionList& questions);
+    void DefineTeacherSurvey();
+    void DefineStudentSurvey();
+    // A storage choice through the save dialog: false when it was cancelled,
+    // and then nothing changed. Confirmed, the series starts or goes on from
+    // the chosen file and create and automatic become available.
+    bool ChooseNewSeries();
+    bool ChooseContinuedSeries();
+    // The same without the dialog, with the chosen file's full path.
+    void StartNewSeries(const std::filesystem::path& chosen);
+    void ContinueSeries(const std::filesystem::path& chosen);
+    // The number goes on from the highest index typed; fails as the
+    // conversion of the text fails, before anything has changed.
+    void SetHighestIndex(const std::string& index);
 
-    // Runs the save dialog; the chosen full path, or nothing when cancelled.
-    std::optional<std::filesystem::path> RunSaveDialog();
-
-    // Draw the entry area from the sheet (questions, shown slots and answers;
-    // or the answers alone), and the prompt and fields from the series.
-    void ShowSheet();
-    void ShowAnswers();
-    void ShowSeries();
-    void MakeCreateAndAutomaticAvailable();
-
+    // The commands.
     void Button1Click();
     void Button3Click();
     void Button4Click();
@@ -73,6 +79,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BindControls();
+    void BindCommands();
+    void ChainTabOrder();
+    void KeepWholeWindowShown();
+
+    // Draw the entry area from the sheet (questions, shown slots and answers;
+    // or the answers alone), and the prompt and fields from the series.
+    void ShowSheet();
+    void ShowAnswers();
+    void ShowSeries();
+    void MakeCreateAndAutomaticAvailable();
+    // Runs the save dialog; the chosen full path, or an empty one when cancelled.
+    std::filesystem::path RunSaveDialog();
+
     void Create();
     std::string ShowRecord();
     void Save();
@@ -89,9 +109,13 @@ private:
     void ShapePreview(bool shaping);
     bool FitToFrame(bool withoutFrame);
     void FitWhenFramed(int looks);
-    QFileDialog* SaveDialog();
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
+    std::unique_ptr<Ui::TForm1> FUi;
+    zettlon::TEntrySheet FSheet;
+    zettlon::TResultSeries FSeries;
+    // Made when it is first needed, so that the start need not wait for it.
+    QFileDialog* SaveDialog1 = nullptr;
     QLineEdit* FAnswers[zettlon::TextSlotCount];
     QLabel* FCaptions[zettlon::TextSlotCount];
     QGroupBox* FBoxes[zettlon::YesNoSlotCount];
@@ -106,24 +130,3 @@ private:
 
 // The one main window of the run.
 extern TForm1* Form1;
-
-namespace zettlon::ui {
-
-// Sets a label's text and makes it as wide as the text.
-void SetLabelText(QLabel* label, const QString& text);
-
-// Connects a button's click to a handler that runs inside the failure guard.
-template <typename F>
-void OnClick(QAbstractButton* button, QObject* context, F handler);
-
-} // namespace zettlon::ui
-
-#include "Failure.h"
-
-#include <QAbstractButton>
-
-template <typename F>
-void zettlon::ui::OnClick(QAbstractButton* button, QObject* context, F handler)
-{
-    QObject::connect(button, &QAbstractButton::clicked, context, [handler] { Guard(handler); });
-}

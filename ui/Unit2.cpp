@@ -3,38 +3,50 @@
 
 #include "Unit2.h"
 
+#include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Surveys.h"
 #include "Unit1.h"
+#include "ui_Unit2.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame2::TFrame2(QWidget* parent) : QFrame(parent)
+TFrame2::TFrame2(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame2>())
 {
-    setupUi(this);
+    FUi->setupUi(this);
     PrepareScreen(this);
     NameQuestionFields(this, TextSlotCount);
-    NextFieldOnReturn(QuestionFields(this, TextSlotCount), Button1);
+    NextFieldOnReturn(QuestionFields(this, TextSlotCount), FUi->Button1);
     // "weiter" is bound by the main window (Frame21Button1Click).
-    OnClick(Button2, this, [this] { Button2Click(); });
+    OnClick(FUi->Button2, this, [this] { Button2Click(); });
 }
 
-// "weiter": entry i of the question list is the text of field Edit<i>.
+TFrame2::~TFrame2() = default;
+
+TTextQuestionList TFrame2::QuestionList() const
+{
+    return zettlon::ui::QuestionList<TextSlotCount>(this);
+}
+
+void TFrame2::ClearQuestions()
+{
+    ClearQuestionFields(this);
+}
+
+QAbstractButton* TFrame2::Button1() const
+{
+    return FUi->Button1;
+}
+
+// "weiter": the questions as typed, field by field.
 void TFrame2::Button1Click()
 {
-    ApplyFreeTextQuestions(Form1->Sheet, QuestionList<TextSlotCount>(this));
-    Form1->ShowSheet();
+    Form1->DefineFreeTextQuestions(QuestionList());
     Form1->ShowScreen(wsYesNoQuestions);
 }
 
 void TFrame2::Button2Click()
 {
     Form1->ShowScreen(wsWelcome);
-}
-
-void TFrame2::ClearQuestions()
-{
-    ClearQuestionFields(this);
 }

@@ -5,17 +5,35 @@
 
 // The text question screen: the free survey's questions answered with a text.
 
-#include "ui_Unit2.h"
+#include "Wizard.h"
+#include "Surveys.h"
 
 #include <QFrame>
 
-class TFrame2 : public QFrame, public Ui::TFrame2 {
+#include <memory>
+
+class QAbstractButton;
+
+namespace Ui {
+class TFrame2;
+}
+
+class TFrame2 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame2(QWidget* parent = nullptr);
+    ~TFrame2() override;
+
+    // Entry i is the text of the question field numbered i ("Frage i:").
+    zettlon::TTextQuestionList QuestionList() const;
+    void ClearQuestions();
+    // "weiter", which the main window binds (Frame21Button1Click).
+    QAbstractButton* Button1() const;
 
     void Button1Click();
     void Button2Click();
-    void ClearQuestions();
+
+private:
+    std::unique_ptr<Ui::TFrame2> FUi;
 };

@@ -3,38 +3,45 @@
 
 #include "Unit3.h"
 
+#include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Surveys.h"
 #include "Unit1.h"
+#include "ui_Unit3.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame3::TFrame3(QWidget* parent) : QFrame(parent)
+TFrame3::TFrame3(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame3>())
 {
-    setupUi(this);
+    FUi->setupUi(this);
     PrepareScreen(this);
     NameQuestionFields(this, YesNoSlotCount);
-    NextFieldOnReturn(QuestionFields(this, YesNoSlotCount), Button1);
-    OnClick(Button1, this, [this] { Button1Click(); });
-    OnClick(Button2, this, [this] { Button2Click(); });
+    NextFieldOnReturn(QuestionFields(this, YesNoSlotCount), FUi->Button1);
+    OnClick(FUi->Button1, this, [this] { Button1Click(); });
+    OnClick(FUi->Button2, this, [this] { Button2Click(); });
 }
 
-// "weiter": entry j of the question list is the text of field Edit<j>.
+TFrame3::~TFrame3() = default;
+
+TYesNoQuestionList TFrame3::QuestionList() const
+{
+    return zettlon::ui::QuestionList<YesNoSlotCount>(this);
+}
+
+void TFrame3::ClearQuestions()
+{
+    ClearQuestionFields(this);
+}
+
+// "weiter": the questions as typed, field by field.
 void TFrame3::Button1Click()
 {
-    ApplyFreeYesNoQuestions(Form1->Sheet, QuestionList<YesNoSlotCount>(this));
-    Form1->ShowSheet();
+    Form1->DefineFreeYesNoQuestions(QuestionList());
     Form1->ShowScreen(wsStorage);
 }
 
 void TFrame3::Button2Click()
 {
     Form1->ShowScreen(wsTextQuestions);
-}
-
-void TFrame3::ClearQuestions()
-{
-    ClearQuestionFields(this);
 }

@@ -5,17 +5,31 @@
 
 // The yes/no question screen: the free survey's questions answered with yes or no.
 
-#include "ui_Unit3.h"
+#include "Wizard.h"
+#include "Surveys.h"
 
 #include <QFrame>
 
-class TFrame3 : public QFrame, public Ui::TFrame3 {
+#include <memory>
+
+namespace Ui {
+class TFrame3;
+}
+
+class TFrame3 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame3(QWidget* parent = nullptr);
+    ~TFrame3() override;
+
+    // Entry j is the text of the question field numbered j ("Frage j:").
+    zettlon::TYesNoQuestionList QuestionList() const;
+    void ClearQuestions();
 
     void Button1Click();
     void Button2Click();
-    void ClearQuestions();
+
+private:
+    std::unique_ptr<Ui::TFrame3> FUi;
 };

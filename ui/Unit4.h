@@ -5,15 +5,27 @@
 
 // The welcome screen with the choice of survey.
 
-#include "ui_Unit4.h"
+#include "Wizard.h"
 
 #include <QFrame>
 
-class TFrame4 : public QFrame, public Ui::TFrame4 {
+#include <memory>
+
+namespace Ui {
+class TFrame4;
+}
+
+class TFrame4 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame4(QWidget* parent = nullptr);
+    ~TFrame4() override;
+
+    TSurveyKind SurveyKind() const;
 
     void Button1Click();
+
+private:
+    std::unique_ptr<Ui::TFrame4> FUi;
 };

@@ -3,42 +3,37 @@
 
 #include "Unit5.h"
 
+#include "Controls.h"
 #include "Screen.h"
 #include "Unit1.h"
+#include "ui_Unit5.h"
 
+using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame5::TFrame5(QWidget* parent) : QFrame(parent)
+TFrame5::TFrame5(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame5>())
 {
-    setupUi(this);
+    FUi->setupUi(this);
     PrepareScreen(this);
-    OnClick(Button1, this, [this] { Button1Click(); });
-    OnClick(Button2, this, [this] { Button2Click(); });
-    OnClick(Button3, this, [this] { Button3Click(); });
+    OnClick(FUi->Button1, this, [this] { Button1Click(); });
+    OnClick(FUi->Button2, this, [this] { Button2Click(); });
+    OnClick(FUi->Button3, this, [this] { Button3Click(); });
 }
+
+TFrame5::~TFrame5() = default;
 
 // "Dateinamen festlegen": a new series from the chosen name.
 void TFrame5::Button1Click()
 {
-    const auto chosen = Form1->RunSaveDialog();
-    if (!chosen)
-        return;
-    Form1->Series.StartNewSeries(*chosen);
-    Form1->ShowSeries();
-    Form1->ShowScreen(wsNone);
-    Form1->MakeCreateAndAutomaticAvailable();
+    if (Form1->ChooseNewSeries())
+        Form1->ShowScreen(wsNone);
 }
 
 // "Eingabe fortsetzen": the series of the chosen record file goes on.
 void TFrame5::Button2Click()
 {
-    const auto chosen = Form1->RunSaveDialog();
-    if (!chosen)
-        return;
-    Form1->Series.ContinueSeries(*chosen);
-    Form1->ShowSeries();
-    Form1->ShowScreen(wsIndexEntry);
-    Form1->MakeCreateAndAutomaticAvailable();
+    if (Form1->ChooseContinuedSeries())
+        Form1->ShowScreen(wsIndexEntry);
 }
 
 // "zurück": to the screen from which the chosen survey came here.

@@ -5,17 +5,27 @@
 
 // The storage screen: a new series or the continuation of one.
 
-#include "ui_Unit5.h"
+#include "Wizard.h"
 
 #include <QFrame>
 
-class TFrame5 : public QFrame, public Ui::TFrame5 {
+#include <memory>
+
+namespace Ui {
+class TFrame5;
+}
+
+class TFrame5 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame5(QWidget* parent = nullptr);
+    ~TFrame5() override;
 
     void Button1Click();
     void Button2Click();
     void Button3Click();
+
+private:
+    std::unique_ptr<Ui::TFrame5> FUi;
 };

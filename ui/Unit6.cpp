@@ -3,37 +3,47 @@
 
 #include "Unit6.h"
 
+#include "Controls.h"
 #include "Keyboard.h"
+#include "Modal.h"
 #include "Screen.h"
 #include "Text.h"
 #include "Unit1.h"
+#include "ui_Unit6.h"
 
 #include <QMessageBox>
 
+using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame6::TFrame6(QWidget* parent) : QFrame(parent)
+TFrame6::TFrame6(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame6>())
 {
-    setupUi(this);
+    FUi->setupUi(this);
     PrepareScreen(this);
-    ForwardOnReturn(this, Button1);
-    OnClick(Button1, this, [this] { Button1Click(); });
-    OnClick(Button2, this, [this] { Button2Click(); });
+    ForwardOnReturn(this, FUi->Button1);
+    OnClick(FUi->Button1, this, [this] { Button1Click(); });
+    OnClick(FUi->Button2, this, [this] { Button2Click(); });
+}
+
+TFrame6::~TFrame6() = default;
+
+void TFrame6::ClearIndex()
+{
+    FUi->Edit1->clear();
 }
 
 // "Fertig stellen": the number follows the highest index typed.
 void TFrame6::Button1Click()
 {
-    if (Edit1->text().isEmpty()) {
+    if (FUi->Edit1->text().isEmpty()) {
         // Centred on the screen, as the system's error dialog is.
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"),
                         QStringLiteral("Bitte erst einen Index eingeben"), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        RunModal(box);
         return;
     }
-    Form1->Series.SetHighestIndex(ToCp1252(Edit1->text()));
-    Form1->ShowSeries();
+    Form1->SetHighestIndex(ToCp1252(FUi->Edit1->text()));
     Form1->ShowScreen(wsNone);
 }
 

@@ -5,16 +5,28 @@
 
 // The index entry screen: the highest index of a continued series.
 
-#include "ui_Unit6.h"
+#include "Wizard.h"
 
 #include <QFrame>
 
-class TFrame6 : public QFrame, public Ui::TFrame6 {
+#include <memory>
+
+namespace Ui {
+class TFrame6;
+}
+
+class TFrame6 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame6(QWidget* parent = nullptr);
+    ~TFrame6() override;
+
+    void ClearIndex();
 
     void Button1Click();
     void Button2Click();
+
+private:
+    std::unique_ptr<Ui::TFrame6> FUi;
 };

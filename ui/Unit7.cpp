@@ -3,27 +3,29 @@
 
 #include "Unit7.h"
 
+#include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Surveys.h"
 #include "Unit1.h"
+#include "ui_Unit7.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame7::TFrame7(QWidget* parent) : QFrame(parent)
+TFrame7::TFrame7(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame7>())
 {
-    setupUi(this);
+    FUi->setupUi(this);
     PrepareScreen(this);
-    ForwardOnReturn(this, Button1);
-    OnClick(Button1, this, [this] { Button1Click(); });
-    OnClick(Button2, this, [this] { Button2Click(); });
+    ForwardOnReturn(this, FUi->Button1);
+    OnClick(FUi->Button1, this, [this] { Button1Click(); });
+    OnClick(FUi->Button2, this, [this] { Button2Click(); });
 }
+
+TFrame7::~TFrame7() = default;
 
 void TFrame7::Button1Click()
 {
-    ApplyTeacherSurvey(Form1->Sheet);
-    Form1->ShowSheet();
+    Form1->DefineTeacherSurvey();
     Form1->ShowScreen(wsStorage);
 }
 

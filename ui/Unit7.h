@@ -5,16 +5,26 @@
 
 // The info screen before the teacher survey.
 
-#include "ui_Unit7.h"
+#include "Wizard.h"
 
 #include <QFrame>
 
-class TFrame7 : public QFrame, public Ui::TFrame7 {
+#include <memory>
+
+namespace Ui {
+class TFrame7;
+}
+
+class TFrame7 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame7(QWidget* parent = nullptr);
+    ~TFrame7() override;
 
     void Button1Click();
     void Button2Click();
+
+private:
+    std::unique_ptr<Ui::TFrame7> FUi;
 };

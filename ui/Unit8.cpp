@@ -3,27 +3,34 @@
 
 #include "Unit8.h"
 
+#include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Surveys.h"
 #include "Unit1.h"
+#include "ui_Unit8.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame8::TFrame8(QWidget* parent) : QFrame(parent)
+TFrame8::TFrame8(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame8>())
 {
-    setupUi(this);
+    FUi->setupUi(this);
     PrepareScreen(this);
-    ForwardOnReturn(this, Button1);
+    ForwardOnReturn(this, FUi->Button1);
     // "weiter" is bound by the main window (Frame81Button1Click).
-    OnClick(Button2, this, [this] { Button2Click(); });
+    OnClick(FUi->Button2, this, [this] { Button2Click(); });
+}
+
+TFrame8::~TFrame8() = default;
+
+QAbstractButton* TFrame8::Button1() const
+{
+    return FUi->Button1;
 }
 
 void TFrame8::Button1Click()
 {
-    ApplyStudentSurvey(Form1->Sheet);
-    Form1->ShowSheet();
+    Form1->DefineStudentSurvey();
     Form1->ShowScreen(wsStorage);
 }
 

@@ -5,16 +5,31 @@
 
 // The info screen before the student survey.
 
-#include "ui_Unit8.h"
+#include "Wizard.h"
 
 #include <QFrame>
 
-class TFrame8 : public QFrame, public Ui::TFrame8 {
+#include <memory>
+
+class QAbstractButton;
+
+namespace Ui {
+class TFrame8;
+}
+
+class TFrame8 : public QFrame {
     Q_OBJECT
 
 public:
     explicit TFrame8(QWidget* parent = nullptr);
+    ~TFrame8() override;
+
+    // "weiter", which the main window binds (Frame81Button1Click).
+    QAbstractButton* Button1() const;
 
     void Button1Click();
     void Button2Click();
+
+private:
+    std::unique_ptr<Ui::TFrame8> FUi;
 };
