@@ -22,12 +22,14 @@
 #include "Surveys.h"
 #include "Text.h"
 #include "Unit1.h"
+#include "ui_Unit1.h"
 
 #include "Fonts.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QWindow>
@@ -521,16 +523,26 @@ QString AnswerText(int n, int i)
     return QStringLiteral("Antwort %1 auf Frage %2 mit Umlauten: äöüß").arg(n).arg(i);
 }
 
-void DefineFullSurvey(zettlon::TEntrySheet& sheet)
+zettlon::TTextQuestionList FullTextQuestions()
 {
     zettlon::TTextQuestionList text;
-    zettlon::TYesNoQuestionList yesNo;
     for (int i = 0; i < zettlon::TextSlotCount; ++i)
         text[i] = "Textfrage Nummer " + std::to_string(i + 1);
+    return text;
+}
+
+zettlon::TYesNoQuestionList FullYesNoQuestions()
+{
+    zettlon::TYesNoQuestionList yesNo;
     for (int j = 0; j < zettlon::YesNoSlotCount; ++j)
         yesNo[j] = "Ja/Nein-Frage Nummer " + std::to_string(j + 1);
-    zettlon::ApplyFreeTextQuestions(sheet, text);
-    zettlon::ApplyFreeYesNoQuestions(sheet, yesNo);
+    return yesNo;
+}
+
+void DefineFullSurvey(zettlon::TEntrySheet& sheet)
+{
+    zettlon::ApplyFreeTextQuestions(sheet, FullTextQuestions());
+    zettlon::ApplyFreeYesNoQuestions(sheet, FullYesNoQuestions());
 }
 
 // The record questionnaire n gets: the same answers as TFullSurvey::Answer.
@@ -549,12 +561,10 @@ std::string RecordOf(int n)
 struct TFullSurvey {
     explicit TFullSurvey(const fs::path& folder)
     {
-        DefineFullSurvey(form.Sheet);
-        form.ShowSheet();
-        form.Series.StartNewSeries(folder / "Ergebniss.txt");
-        form.ShowSeries();
+        form.DefineFreeTextQuestions(FullTextQuestions());
+        form.DefineFreeYesNoQuestions(FullYesNoQuestions());
+        form.StartNewSeries(folder / "Ergebniss.txt");
         form.ShowScreen(wsNone);
-        form.MakeCreateAndAutomaticAvailable();
         WaitShown(form);
     }
 
@@ -732,7 +742,7 @@ void CompareAutomatic(int pairs)
         const std::string bytes = RecordOf(++m);
         return bare.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
     }, times);
-    if (survey.form.Series.Number() != n + 1 || !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
+    if (survey.form.Series().Number() != n + 1 || !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
         Fail("the automatic command did not save");
     AddPairs("automatic", "automatic command with its repaint / raw write + bare preview", "ms", 1e3, times[0],
              times[1], 1.3);
@@ -828,7 +838,7 @@ void ManyQuestionnaires(int total)
         }
     }
     std::fprintf(stderr, "\n");
-    if (survey.form.Series.Number() != total + 1 ||
+    if (survey.form.Series().Number() != total + 1 ||
         !fs::exists(fs::current_path() / "bench-many" / ("Ergebniss" + std::to_string(total) + ".txt")))
         Fail("the run did not save every questionnaire");
     const std::vector<double> first(program.begin(), program.begin() + slice);
@@ -921,9 +931,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("HOME", home.string().c_str());
     qputenv("XDG_RUNTIME_DIR", home.string().c_str());
-    zettlon::ui::PrepareEnvironment();
-    QApplication app(argc, argv);
-    zettlon::ui::PrepareApplication(app);
+    // Started as main starts the program.
+    zettlon::ui::TProgram program(argc, argv);
     if (options.Runs("automatic"))
         CompareAutomatic(options.pairs);
     if (options.Runs("save"))

@@ -5,9 +5,8 @@
 // the window may move, and dark colour schemes. The window runs on four
 // offscreen screens, drawn 1:1, at 125 %, 150 % and 200 %.
 
-#include "Application.h"
 #include "Fonts.h"
-#include "Unit1.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -297,10 +296,9 @@ private slots:
         QCOMPARE(W(QStringLiteral("Label1"), W(QStringLiteral("Frame41")))->font().pixelSize(), 29);
         QCOMPARE(W(QStringLiteral("Label26"))->font().pixelSize(), 15);
         // The longest prompt, and a question, fitted on the scaled screen.
-        form->Series.SetHighestIndex("-2147483647");
-        form->ShowSeries();
-        form->Sheet.DefineTextQuestion(1, "Wie zufrieden waren Sie mit dem Austausch insgesamt?");
-        form->ShowSheet();
+        form->SetHighestIndex("-2147483647");
+        form->DefineFreeTextQuestions(
+            zettlon::testing::TextQuestions({QStringLiteral("Wie zufrieden waren Sie mit dem Austausch insgesamt?")}));
         const QStringList cut = Clipped();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QCOMPARE(W(QStringLiteral("Button1"))->geometry(), QRect(584, 600, 105, 25));
@@ -342,15 +340,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         }
         // Something in every kind of field, and a question of each kind.
-        form->Sheet.DefineTextQuestion(1, "Klasse");
-        form->Sheet.DefineYesNoQuestion(1, "Zufrieden?");
-        form->Sheet.SetYesNoAnswer(1, zettlon::yaYes);
-        form->ShowSheet();
+        form->DefineFreeTextQuestions(zettlon::testing::TextQuestions({QStringLiteral("Klasse")}));
+        form->DefineFreeYesNoQuestions(zettlon::testing::YesNoQuestions({QStringLiteral("Zufrieden?")}));
+        W<QRadioButton>(QStringLiteral("RadioButton1"))->setChecked(true);
         W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("9b"));
         for (const char* frame : {"Frame21", "Frame31", "Frame61"})
             W<QLineEdit>(QStringLiteral("Edit1"), W(QString::fromLatin1(frame)))->setText(QStringLiteral("12"));
         W<QPlainTextEdit>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("Die Auflistung der Daten beginnt."));
-        form->MakeCreateAndAutomaticAvailable();
+        form->StartNewSeries(std::filesystem::path("Ergebniss.txt"));
         form->ShowScreen(static_cast<TWizardScreen>(screen));
         QApplication::processEvents();
         const QStringList poor = PoorContrast();
@@ -380,13 +377,12 @@ int main(int argc, char** argv)
     args.push_back(platformOption);
     args.push_back(platform.data());
     args.push_back(nullptr);
-    int count = static_cast<int>(args.size()) - 1;
-    zettlon::ui::PrepareEnvironment();
-    QApplication app(count, args.data());
-    zettlon::ui::PrepareApplication(app);
-    file.remove();
-    LookTest test;
-    return QTest::qExec(&test, count, args.data());
+    const int count = static_cast<int>(args.size()) - 1;
+    return zettlon::testing::RunTests(count, args.data(), [&file](int c, char** v) {
+        file.remove();
+        LookTest test;
+        return QTest::qExec(&test, c, v);
+    });
 }
 
 #include "LookTest.moc"

@@ -5,10 +5,9 @@
 // typed, characters the record file must not hold replaced as they are
 // entered and named briefly, and the names a screen reader is given.
 
-#include "Application.h"
 #include "Cp1252.h"
 #include "Text.h"
-#include "Unit1.h"
+#include "Window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -92,10 +91,8 @@ private:
     // (the dialog itself is driven elsewhere).
     void NewSeries()
     {
-        form->Series.StartNewSeries(zettlon::ui::ToPath(QDir::toNativeSeparators(dir->filePath(QStringLiteral("E.txt")))));
-        form->ShowSeries();
+        form->StartNewSeries(zettlon::ui::ToPath(QDir::toNativeSeparators(dir->filePath(QStringLiteral("E.txt")))));
         form->ShowScreen(wsNone);
-        form->MakeCreateAndAutomaticAvailable();
     }
 
 private slots:
@@ -130,7 +127,7 @@ private slots:
         NewSeries();
         auto* label = W<QLabel>(QStringLiteral("Label1"));
         QCOMPARE(label->text(), caption);
-        QCOMPARE(form->Sheet.TextSlot(1).Caption, zettlon::ui::ToCp1252(caption));
+        QCOMPARE(form->Sheet().TextSlot(1).Caption, zettlon::ui::ToCp1252(caption));
         const QFontMetrics metrics = label->fontMetrics();
         QVERIFY(label->width() >= metrics.horizontalAdvance(caption));
         // Ink reaches to the end of the whole caption, every "&" drawn...
@@ -310,13 +307,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    zettlon::ui::PrepareEnvironment();
-    QApplication app(argc, argv);
-    zettlon::ui::PrepareApplication(app);
-    TextTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZETTLON_WINDOW_TEST_MAIN(TextTest)
 
 #include "TextTest.moc"

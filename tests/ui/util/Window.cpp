@@ -1,0 +1,187 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Window.h"
+
+#include "Modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+
+#include <fstream>
+#include <iterator>
+
+namespace zettlon::testing {
+
+std::string ReadFile(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+namespace {
+
+template <typename List>
+List Questions(const QStringList& questions)
+{
+    List list;
+    for (qsizetype i = 0; i < questions.size() && i < qsizetype(list.size()); ++i)
+        list[size_t(i)] = questions[i].toStdString();
+    return list;
+}
+
+} // namespace
+
+TTextQuestionList TextQuestions(const QStringList& questions)
+{
+    return Questions<TTextQuestionList>(questions);
+}
+
+TYesNoQuestionList YesNoQuestions(const QStringList& questions)
+{
+    return Questions<TYesNoQuestionList>(questions);
+}
+
+TModalAnswers::TModalAnswers()
+{
+    zettlon::ui::AnswerModals([this](QDialog& dialog) { Take(dialog); });
+}
+
+TModalAnswers::~TModalAnswers()
+{
+    zettlon::ui::AnswerModals({});
+}
+
+void TModalAnswers::SaveDialog(const QString& name)
+{
+    Answer("QFileDialog", [name](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        if (name.isEmpty()) {
+            files.reject();
+            return;
+        }
+        files.selectFile(name);
+        static_cast<QDialog&>(files).accept(); // public in QDialog, the file dialog's own
+    });
+}
+
+std::shared_ptr<TBoxSeen> TModalAnswers::Box()
+{
+    auto seen = std::make_shared<TBoxSeen>();
+    Answer("QMessageBox", [seen](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        seen->title = box.windowTitle();
+        seen->text = box.text();
+        seen->icon = box.icon();
+        for (QAbstractButton* b : box.buttons())
+            seen->buttons << b->text();
+        box.buttons().constFirst()->click();
+    });
+    return seen;
+}
+
+void TModalAnswers::Answer(const char* className, std::function<void(QDialog&)> answer)
+{
+    FAnswers.push_back({className, std::move(answer)});
+}
+
+void TModalAnswers::Take(QDialog& dialog)
+{
+    if (FAnswers.empty() || !dialog.inherits(FAnswers.front().ClassName)) {
+        const auto* box = qobject_cast<QMessageBox*>(&dialog);
+        const QString seen = QString::fromLatin1(dialog.metaObject()->className()) + QStringLiteral(" \"") +
+                             (box ? box->text() : dialog.windowTitle()) + QLatin1Char('"');
+        if (FUnexpected.isEmpty())
+            FUnexpected = FAnswers.empty()
+                              ? QStringLiteral("a dialog no answer waited for: ") + seen
+                              : QStringLiteral("%1 where a %2 was awaited").arg(seen, FAnswers.front().ClassName);
+        dialog.reject();
+        return;
+    }
+    const TAnswer answer = std::move(FAnswers.front());
+    FAnswers.pop_front();
+    answer.Run(dialog);
+}
+
+void TWindowTest::Start()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    modals = std::make_unique<TModalAnswers>();
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TWindowTest::Finish()
+{
+    const QString unexpected = modals->Unexpected();
+    const bool waiting = modals->Waiting();
+    form.reset();
+    modals.reset();
+    dir.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+    QVERIFY2(!waiting, "an answer waited for a dialog that never came");
+}
+
+QAbstractButton* TWindowTest::Button(const char* frame, const char* name)
+{
+    return W<QAbstractButton>(QString::fromLatin1(name), Frame(frame));
+}
+
+QLineEdit* TWindowTest::Field(const char* frame, int i)
+{
+    return W<QLineEdit>(QStringLiteral("Edit%1").arg(i), Frame(frame));
+}
+
+QString TWindowTest::ShownScreen()
+{
+    QStringList shown;
+    for (const char* name : {"Frame21", "Frame31", "Frame41", "Frame51", "Frame61", "Frame71", "Frame81"})
+        if (Frame(name)->isVisible())
+            shown << QString::fromLatin1(name);
+    return shown.join(QLatin1Char(','));
+}
+
+QString TWindowTest::Availability()
+{
+    QString s;
+    for (const char* name : {"Button1", "Button3", "Button4", "Button5", "Button6"})
+        s += W(QString::fromLatin1(name))->isEnabled() ? QLatin1Char('y') : QLatin1Char('n');
+    return s;
+}
+
+void TWindowTest::FreeSurveyToStorage(const QStringList& text, const QStringList& yesNo)
+{
+    Click(Button("Frame41", "Button1"));
+    for (int i = 0; i < text.size(); ++i)
+        Field("Frame21", i + 1)->setText(text[i]);
+    Click(Button("Frame21", "Button1"));
+    for (int j = 0; j < yesNo.size(); ++j)
+        Field("Frame31", j + 1)->setText(yesNo[j]);
+    Click(Button("Frame31", "Button1"));
+    QCOMPARE(ShownScreen(), QStringLiteral("Frame51"));
+}
+
+void TWindowTest::NewSeries(const QString& name)
+{
+    AnswerSaveDialog(Path(name));
+    Click(Button("Frame51", "Button1"));
+    QCOMPARE(ShownScreen(), QString());
+}
+
+int RunTests(int argc, char** argv, const std::function<int(int, char**)>& run)
+{
+    // Started as main starts the program, not as QTEST_MAIN would.
+    zettlon::ui::TProgram program(argc, argv);
+    return run(argc, argv);
+}
+
+} // namespace zettlon::testing
