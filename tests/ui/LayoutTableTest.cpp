@@ -537,7 +537,7 @@ std::optional<TDeviation> KnownDeviation(const TControl& c)
 {
     if (c.in == QLatin1String("Form1") && c.kind == TKind::Label && c.text && c.text->isEmpty())
         return TDeviation{"width", "an empty row label is as wide as Qt's size hint for no text in the "
-                                   "\"MS Sans Serif\" clone (611 pixels), not as its empty caption"};
+                                   "\"MS Sans Serif\" clone, not as its empty caption"};
     return std::nullopt;
 }
 
@@ -619,7 +619,8 @@ private:
     {
         const QColor designed =
             c.fill == TFill::MedGray ? kMedGray : QApplication::palette().color(QPalette::Active, QPalette::Button);
-        f.Compare("fills its background", w->autoFillBackground() || w->isWindow() ? "yes" : "no", "yes");
+        if (!w->isWindow()) // a window always fills its background
+            f.Compare("fills its background", w->autoFillBackground() ? "yes" : "no", "yes");
         f.Compare("background colour", ColourName(w->palette().color(QPalette::Active, QPalette::Window)),
                   ColourName(designed));
         // Where no control lies: its corners, just inside.
@@ -706,10 +707,12 @@ private slots:
                 CheckContrast(w, c, f);
             }
         }
-        const QString control = QStringLiteral("%1 in %2: ").arg(c.name, c.in);
+        const QString control =
+            QStringLiteral("%1 in %2: ").arg(c.name, c.in.isEmpty() ? QStringLiteral("the desktop") : c.in);
         QVERIFY2(f.list.isEmpty(), qPrintable(control + f.list.join(QStringLiteral("; "))));
         if (deviation) {
-            QEXPECT_FAIL("", deviation->why, Continue);
+            const QByteArray why = QByteArray(deviation->why) + " (" + f.deviating.join(QStringLiteral("; ")).toUtf8() + ')';
+            QEXPECT_FAIL("", why.constData(), Continue);
             QVERIFY2(f.deviating.isEmpty(), qPrintable(control + f.deviating.join(QStringLiteral("; "))));
         }
     }
@@ -733,8 +736,11 @@ private slots:
     void radioMarksAsDesigned()
     {
         FForm->ShowScreen(wsWelcome);
-        for (QRadioButton* radio : {FForm->findChild<QRadioButton*>(QStringLiteral("RadioButton1")),
-                                    FForm->Frame41->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))}) {
+        QWidget* box = FForm->findChild<QWidget*>(QStringLiteral("GroupBox1"), Qt::FindDirectChildrenOnly);
+        QWidget* welcome = FForm->findChild<QWidget*>(QStringLiteral("Frame41"), Qt::FindDirectChildrenOnly);
+        QVERIFY(box && welcome);
+        for (QRadioButton* radio : {box->findChild<QRadioButton*>(QStringLiteral("RadioButton1")),
+                                    welcome->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))}) {
             QVERIFY(radio);
             QStyleOptionButton option;
             option.initFrom(radio);
