@@ -78,6 +78,9 @@ private slots:
         for (int k = 0; k + 1 < road.size(); ++k) {
             Click(Button(road[k].toLatin1(), "Button1"));
             QCOMPARE(ShownScreen(), road[k + 1]);
+            // The questions' rows are there as soon as the screen that defines them is left.
+            if (k == 0)
+                QVERIFY(W(QStringLiteral("Edit1"))->isVisibleTo(form.get()));
         }
         const int rows = choice == QLatin1String("RadioButton1") ? 1 : 10;
         for (int i = 1; i <= 25; ++i)
@@ -96,6 +99,21 @@ private slots:
         QCOMPARE(Field("Frame21", 1)->text(), QStringLiteral("Klasse"));
         QVERIFY(W(QStringLiteral("Edit1"))->isVisibleTo(form.get()));
         QCOMPARE(Availability(), QStringLiteral("nnnny"));
+    }
+
+    // The base path field shows the chosen folder as the system names it,
+    // whatever its letters.
+    void basePathShowsTheFolderAsNamed()
+    {
+        const QString folder = Path(QStringLiteral("Umfrage Übung Ελληνικά Опрос"));
+        QVERIFY(QDir().mkpath(folder));
+        FreeSurveyToStorage({QStringLiteral("Klasse")}, {});
+        AnswerSaveDialog(QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss.txt")));
+        Click(Button("Frame51", "Button1"));
+        QCOMPARE(W<QLineEdit>(QStringLiteral("Edit26"))->text(), QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss")));
+        W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("9b"));
+        Click("Button5");
+        QVERIFY(QFile::exists(folder + QStringLiteral("/Ergebniss1.txt")));
     }
 
     void cancelledSaveDialogChangesNothing()
@@ -119,6 +137,8 @@ private slots:
         QTest::newRow("hexadecimal") << "$20" << "33" << "";
         QTest::newRow("empty") << "" << "1" << "Bitte erst einen Index eingeben";
         QTest::newRow("blanks around") << " 32 " << "1" << "' 32 ' ist kein gültiger Integerwert.";
+        // Blanks are not empty: they go to the conversion, which refuses them.
+        QTest::newRow("blanks only") << "   " << "1" << "'   ' ist kein gültiger Integerwert.";
         QTest::newRow("umlaut") << "3ä" << "1" << "'3ä' ist kein gültiger Integerwert.";
     }
 
