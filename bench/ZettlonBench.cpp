@@ -318,9 +318,10 @@ struct TStart {
 // The colour of one pixel of a window, as 0xRRGGBB.
 uint32_t Pixel(xcb_connection_t* c, xcb_window_t window, int x, int y)
 {
-    auto* image = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, ~0u),
-        nullptr);
+    auto* image = xcb_get_image_reply(c,
+                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+                                                    static_cast<int16_t>(y), 1, 1, ~0u),
+                                      nullptr);
     uint32_t pixel = 0;
     if (image && xcb_get_image_data_length(image) >= 4)
         std::memcpy(&pixel, xcb_get_image_data(image), 4);
@@ -452,8 +453,8 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
 
 void CompareStarts(TDesktop& desktop, int pairs)
 {
-    auto* version = xcb_damage_query_version_reply(
-        desktop.Connection, xcb_damage_query_version(desktop.Connection, 1, 1), nullptr);
+    auto* version =
+        xcb_damage_query_version_reply(desktop.Connection, xcb_damage_query_version(desktop.Connection, 1, 1), nullptr);
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(desktop.Connection, &xcb_damage_id);
     if (!version || !extension || !extension->present)
         Fail("the X server has no DAMAGE extension");
@@ -479,8 +480,8 @@ void CompareStarts(TDesktop& desktop, int pairs)
     AddPairs("start", "start to the main window's first frame, Zettlon / bare window", "ms", 1e3, frame[0], frame[1],
              1.15);
     AddPairs("start_memory", "peak memory of the start, Zettlon / bare window", "MiB", 1, memory[0], memory[1], 1.10);
-    AddPairs("start_mapped", "start to the main window mapped, Zettlon / bare window", "ms", 1e3, mapped[0],
-             mapped[1], 0);
+    AddPairs("start_mapped", "start to the main window mapped, Zettlon / bare window", "ms", 1e3, mapped[0], mapped[1],
+             0);
     std::printf("whole-window paints after the map, the server's exposure included: Zettlon %.1f, bare window %.1f "
                 "(medians)\n",
                 Median(paints[0]), Median(paints[1]));
@@ -646,8 +647,8 @@ struct TBareForm {
         Ui.setupUi(&Window);
         zettlon::ui::ApplyDesignFonts(&Window);
         Ui.Memo1->setFont(preview->font());
-        for (QFrame* screen : std::initializer_list<QFrame*>{Ui.Frame21, Ui.Frame31, Ui.Frame41, Ui.Frame51,
-                                                             Ui.Frame61, Ui.Frame71, Ui.Frame81})
+        for (QFrame* screen : std::initializer_list<QFrame*>{Ui.Frame21, Ui.Frame31, Ui.Frame41, Ui.Frame51, Ui.Frame61,
+                                                             Ui.Frame71, Ui.Frame81})
             screen->hide();
         for (int i = 1; i <= zettlon::TextSlotCount; ++i) {
             auto* label = Window.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
@@ -734,30 +735,37 @@ void CompareAutomatic(int pairs)
     TBarePreview bare(Preview(survey.form), FreshFolder("bench-automatic-limit"));
     int n = 0, m = 0;
     std::vector<double> times[2];
-    Alternate(pairs, 20, [&](int side) {
-        if (side == 0) {
-            survey.Answer(++n);
-            return survey.Automatic();
-        }
-        const std::string bytes = RecordOf(++m);
-        return bare.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
-    }, times);
-    if (survey.form.Series().Number() != n + 1 || !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
+    Alternate(
+        pairs, 20,
+        [&](int side) {
+            if (side == 0) {
+                survey.Answer(++n);
+                return survey.Automatic();
+            }
+            const std::string bytes = RecordOf(++m);
+            return bare.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
+        },
+        times);
+    if (survey.form.Series().Number() != n + 1 ||
+        !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
         Fail("the automatic command did not save");
     AddPairs("automatic", "automatic command with its repaint / raw write + bare preview", "ms", 1e3, times[0],
              times[1], 1.3);
 
     TBareForm form(Preview(survey.form), FreshFolder("bench-automatic-form"));
     std::vector<double> whole[2];
-    Alternate(pairs, 20, [&](int side) {
-        if (side == 0) {
-            survey.Answer(++n);
-            return survey.Automatic();
-        }
-        form.Answer(++m);
-        const std::string bytes = RecordOf(m);
-        return form.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
-    }, whole);
+    Alternate(
+        pairs, 20,
+        [&](int side) {
+            if (side == 0) {
+                survey.Answer(++n);
+                return survey.Automatic();
+            }
+            form.Answer(++m);
+            const std::string bytes = RecordOf(m);
+            return form.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
+        },
+        whole);
     AddPairs("automatic_form", "the same / raw write + a bare form showing the same change", "ms", 1e3, whole[0],
              whole[1], 0);
 }
@@ -768,15 +776,18 @@ void CompareSave(int pairs)
     const std::string bytes = RecordOf(1);
     int n[2] = {0, 0};
     std::vector<double> times[2];
-    Alternate(pairs, 20, [&](int side) {
-        const int k = ++n[side];
-        const auto start = Clock::now();
-        if (side == 0)
-            zettlon::WriteRecordFile(program / ("Ergebniss" + std::to_string(k) + ".txt"), bytes);
-        else
-            RawDurableWrite(limit, limit / ("Ergebniss" + std::to_string(k) + ".txt"), bytes);
-        return Since(start);
-    }, times);
+    Alternate(
+        pairs, 20,
+        [&](int side) {
+            const int k = ++n[side];
+            const auto start = Clock::now();
+            if (side == 0)
+                zettlon::WriteRecordFile(program / ("Ergebniss" + std::to_string(k) + ".txt"), bytes);
+            else
+                RawDurableWrite(limit, limit / ("Ergebniss" + std::to_string(k) + ".txt"), bytes);
+            return Since(start);
+        },
+        times);
     AddPairs("save", "save (WriteRecordFile) / raw durable write", "ms", 1e3, times[0], times[1], 0);
 }
 
@@ -845,8 +856,7 @@ void ManyQuestionnaires(int total)
     const std::vector<double> last(program.end() - slice, program.end());
     // For information: on a shared machine this one follows the machine's
     // load; the paired one below is what the target is held against.
-    AddSlices("many_time", "automatic + repaint, last 1,000 / first 1,000 (median each)", "ms", 1e3, last, first,
-              0);
+    AddSlices("many_time", "automatic + repaint, last 1,000 / first 1,000 (median each)", "ms", 1e3, last, first, 0);
     std::vector<double> paired(total);
     for (int n = 0; n < total; ++n)
         paired[n] = program[n] / limit[n];
@@ -943,8 +953,8 @@ int main(int argc, char** argv)
     PrintResults();
     if (!options.json.empty())
         WriteJson(options.json);
-    for (const char* name : {"bench-automatic", "bench-automatic-limit", "bench-automatic-form", "bench-save", "bench-save-limit",
-                             "bench-many", "bench-many-limit", "bench-home"})
+    for (const char* name : {"bench-automatic", "bench-automatic-limit", "bench-automatic-form", "bench-save",
+                             "bench-save-limit", "bench-many", "bench-many-limit", "bench-home"})
         fs::remove_all(fs::current_path() / name);
     return 0;
 }

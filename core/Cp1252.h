@@ -8,6 +8,7 @@
 // between that form and Unicode (the window toolkit, messages). They never
 // fail: a character the code page cannot hold becomes "?".
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ char32_t Cp1252ToChar(unsigned char byte);
 
 // The Windows-1252 byte of a Unicode character, if the code page has one.
 std::optional<unsigned char> CharToCp1252(char32_t ch);
+
+// UTF-16, as Windows' wide strings and Qt's strings hold it: the character
+// at position i and how many units it takes. A surrogate pair is one
+// character; a surrogate without its other half stands for itself.
+struct TCodePoint {
+    char32_t Value;
+    std::size_t Units;
+};
+TCodePoint CodePointAt(std::u16string_view text, std::size_t i);
+
+// Where the character that ends just before position end starts.
+std::size_t CharStartBefore(std::u16string_view text, std::size_t end);
 
 std::u16string Cp1252ToUtf16(std::string_view text);
 std::string Cp1252ToUtf8(std::string_view text);

@@ -266,8 +266,8 @@ bool AttributeValue(int fd, const std::string& name, std::vector<char>& value)
 // read.
 bool CopyAttributes(const TTarget& target, int to)
 {
-    const TFd from(openat(target.Folder.Get(), target.Name.c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const TFd from(
+        openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (!from || fstat(from.Get(), &info) != 0 || info.st_dev != target.Info.st_dev ||
         info.st_ino != target.Info.st_ino)

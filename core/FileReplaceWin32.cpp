@@ -41,8 +41,7 @@ bool IsDeviceName(const fs::path& path)
     while (!name.empty() && (name.back() == L' ' || name.back() == L'.'))
         name.pop_back();
     std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towupper(c); });
-    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" || name == L"CONIN$" ||
-        name == L"CONOUT$")
+    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" || name == L"CONIN$" || name == L"CONOUT$")
         return true;
     if (name.size() != 4 || (name.compare(0, 3, L"COM") != 0 && name.compare(0, 3, L"LPT") != 0))
         return false;
@@ -73,9 +72,9 @@ struct TExisting {
 TExisting Inspect(const fs::path& target)
 {
     TExisting existing;
-    const HANDLE handle = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return existing;
     existing.OnDisk = GetFileType(handle) == FILE_TYPE_DISK;
@@ -109,8 +108,7 @@ void RemoveStaleTemporaries(const fs::path& folder)
 {
     const std::wstring pattern = LongPath(folder / L".zettlon-*.tmp");
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                           nullptr, 0);
+    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return;
     FILETIME now{};

@@ -39,13 +39,13 @@ int HexDigit(char c)
     return pos;
 }
 
-[[maybe_unused]] size_t PreviousCharStart(const std::wstring& s, size_t end)
+#ifdef _WIN32
+size_t PreviousCharStart(const std::wstring& s, size_t end)
 {
-    size_t pos = end - 1;
-    if (pos > 0 && s[pos] >= 0xDC00 && s[pos] <= 0xDFFF && s[pos - 1] >= 0xD800 && s[pos - 1] <= 0xDBFF)
-        --pos;
-    return pos;
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide strings are UTF-16");
+    return CharStartBefore(std::u16string_view(reinterpret_cast<const char16_t*>(s.data()), s.size()), end);
 }
+#endif
 
 } // namespace
 
@@ -68,8 +68,8 @@ std::optional<std::int32_t> ParseIndex(std::string_view text)
     }
     std::uint32_t magnitude = 0;
     const auto rest = text.substr(i);
-    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X' || rest.starts_with("0x") ||
-                          rest.starts_with("0X"))) {
+    if (!rest.empty() &&
+        (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X' || rest.starts_with("0x") || rest.starts_with("0X"))) {
         i += rest[0] == '0' ? 2 : 1;
         if (i == text.size())
             return std::nullopt;

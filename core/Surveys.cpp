@@ -8,6 +8,7 @@ namespace zettlon {
 namespace {
 
 // The keys are Windows-1252: "\xF6" is the letter o with diaeresis.
+// clang-format off: one key a line, as the tables list them
 constexpr const char* kTeacherTextKeys[] = {
     "TanNummer",
     "WarumSelbsAustausch",
@@ -22,14 +23,8 @@ constexpr const char* kTeacherTextKeys[] = {
 };
 
 constexpr const char* kTeacherYesNoKeys[] = {
-    "SelbstTeilgenommen",
-    "EigeneErfahrungPos",
-    "SelbstOrganisiert",
-    "SchlechteErfahrungen",
-    "UnterschiedeLaender",
-    "NurLeistungsstarke",
-    "IntegrationInProjekte",
-    "BemerkungenPos",
+    "SelbstTeilgenommen",  "EigeneErfahrungPos", "SelbstOrganisiert",     "SchlechteErfahrungen",
+    "UnterschiedeLaender", "NurLeistungsstarke", "IntegrationInProjekte", "BemerkungenPos",
 };
 
 constexpr const char* kStudentTextKeys[] = {
@@ -39,9 +34,13 @@ constexpr const char* kStudentTextKeys[] = {
     "WarumWozu",
     "WarumtrotzdemSinnvoll",
     "WieNachholen",
-    "WarumF" "\xF6" "rderung",
+    "WarumF"
+    "\xF6"
+    "rderung",
     "WelcheErwartungen",
-    "WasPers" "\xF6" "nlichLernen",
+    "WasPers"
+    "\xF6"
+    "nlichLernen",
     "Bemerkungen",
 };
 
@@ -49,6 +48,7 @@ constexpr const char* kStudentYesNoKeys[] = {
     "DefLindarisRichtig",
     "InfoSanSebastianRichtig",
 };
+// clang-format on
 
 template <size_t NText, size_t NYesNo>
 void ApplyKeys(TEntrySheet& sheet, const char* const (&textKeys)[NText], const char* const (&yesNoKeys)[NYesNo])

@@ -106,9 +106,9 @@ void BarChart(std::string& out, const std::string& question, std::int64_t yes, s
     for (const auto& bar : bars)
         title += std::string(" ") + bar.Label + " " + std::to_string(bar.Count) + " (" + Percent(bar.Count, total) +
                  ")" + (&bar == &bars[2] ? "" : ",");
-    out += "<svg class=\"balken\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 " +
-           std::to_string(3 * kRow) + "\" width=\"640\" height=\"" + std::to_string(3 * kRow) +
-           "\" role=\"img\"><title>" + EscapeHtml(title) + "</title>\n";
+    out += "<svg class=\"balken\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 " + std::to_string(3 * kRow) +
+           "\" width=\"640\" height=\"" + std::to_string(3 * kRow) + "\" role=\"img\"><title>" + EscapeHtml(title) +
+           "</title>\n";
     for (int i = 0; i < 3; ++i) {
         const auto& bar = bars[i];
         const int y = i * kRow;
@@ -120,9 +120,8 @@ void BarChart(std::string& out, const std::string& question, std::int64_t yes, s
                "\" width=\"" + std::to_string(kTrack) + "\" height=\"20\"/>";
         out += "<rect class=\"" + std::string(bar.Class) + "\" x=\"" + std::to_string(kLabel) + "\" y=\"" +
                std::to_string(y + 5) + "\" width=\"" + Number(width) + "\" height=\"20\"/>";
-        out += "<text class=\"wert\" x=\"" + std::to_string(kLabel + kTrack + 10) + "\" y=\"" +
-               std::to_string(y + 20) + "\">" + std::to_string(bar.Count) + " (" + Percent(bar.Count, total) +
-               ")</text>";
+        out += "<text class=\"wert\" x=\"" + std::to_string(kLabel + kTrack + 10) + "\" y=\"" + std::to_string(y + 20) +
+               "\">" + std::to_string(bar.Count) + " (" + Percent(bar.Count, total) + ")</text>";
         out += "</g>\n";
     }
     out += "</svg>\n";
@@ -139,9 +138,8 @@ void AnswerTable(std::string& out, const std::vector<TTally>& tallies, std::int6
                                 : "<tr><td class=\"antwort\">" + EscapeHtml(t.Answer) + "</td>";
         // The bar against the most frequent answer, which fills the column.
         const double share = 100.0 * static_cast<double>(t.Count) / static_cast<double>(tallies.front().Count);
-        out += "<td class=\"zahl\">" + std::to_string(t.Count) + "</td><td class=\"zahl\">" +
-               Percent(t.Count, total) + "</td><td class=\"anteil\"><span style=\"width:" + Number(share) +
-               "%\"></span></td></tr>\n";
+        out += "<td class=\"zahl\">" + std::to_string(t.Count) + "</td><td class=\"zahl\">" + Percent(t.Count, total) +
+               "</td><td class=\"anteil\"><span style=\"width:" + Number(share) + "%\"></span></td></tr>\n";
     }
     out += "</tbody>\n</table>\n";
     if (tallies.size() > shown) {
@@ -161,11 +159,21 @@ std::string EscapeHtml(std::string_view utf8)
     out.reserve(utf8.size());
     for (const char c : utf8) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
         default:
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 out += "\uFFFD";
@@ -231,8 +239,8 @@ std::string HtmlReport(const TSeries& series, const TQuestions& questions, const
                    std::to_string(tallies.size()) + " verschiedene</p>\n";
             AnswerTable(out, tallies, total);
             if (none > 0)
-                out += "<p class=\"ohne-antwort\">ohne Antwort: " + std::to_string(none) + " (" +
-                       Percent(none, total) + ")</p>\n";
+                out += "<p class=\"ohne-antwort\">ohne Antwort: " + std::to_string(none) + " (" + Percent(none, total) +
+                       ")</p>\n";
         }
         out += "</section>\n";
     }

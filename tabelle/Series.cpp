@@ -264,8 +264,8 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
             messages += NewLine;
         }
         if (!ParseRecord(bytes, lines, fault)) {
-            messages += "Fehler: " + Shown(path) + ", Zeile " + std::to_string(fault.Line) + ": " + fault.What + "; Fragebogen " +
-                        DecimalForm(file.Number) + " " + std::string(consequence) + ".";
+            messages += "Fehler: " + Shown(path) + ", Zeile " + std::to_string(fault.Line) + ": " + fault.What +
+                        "; Fragebogen " + DecimalForm(file.Number) + " " + std::string(consequence) + ".";
             messages += NewLine;
             series.Faulty.push_back(file.Number);
             continue;

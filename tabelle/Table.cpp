@@ -24,8 +24,8 @@ void AppendField(std::string& out, std::string_view field, char separator)
     out += '"';
 }
 
-std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns,
-                     const std::vector<TRecord>& records, char separator)
+std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
+                     char separator)
 {
     std::string out = "\xEF\xBB\xBF";
     out += "Nummer";

@@ -21,7 +21,7 @@ void AppendField(std::string& out, std::string_view field, char separator);
 // UTF-8 with a byte-order mark, CR LF after every row. The first row is
 // "Nummer" and the questions in the given column order; then one row per
 // record: its number and its answers, empty where it has none.
-std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns,
-                     const std::vector<TRecord>& records, char separator);
+std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
+                     char separator);
 
 } // namespace zettlon::tabelle

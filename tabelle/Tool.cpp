@@ -152,12 +152,13 @@ std::optional<int> ReadOptions(const std::vector<std::string>& arguments, TOptio
             options.Output = value;
         } else if (name == "--bericht") {
             options.Report = value;
-        } else if (value == ";" || value == "," ) {
+        } else if (value == ";" || value == ",") {
             options.Separator = value[0];
         } else if (value == "tab" || value == "\t") {
             options.Separator = '\t';
         } else {
-            return Wrong(err, "Das Trennzeichen \"" + value + "\" gibt es nicht; möglich sind \";\", \",\" und \"tab\".");
+            return Wrong(err,
+                         "Das Trennzeichen \"" + value + "\" gibt es nicht; möglich sind \";\", \",\" und \"tab\".");
         }
         if (name != "--trennzeichen" && value.empty())
             return Wrong(err, "Die Option \"" + name + "\" braucht einen Dateinamen.");
@@ -243,8 +244,8 @@ int Run(const std::vector<std::string>& arguments, std::string& out, std::string
     }
 
     TSeries series;
-    if (!LoadSeries(options.Series[0], options.Report ? "fehlt im Bericht" : "fehlt in der Tabelle", questions,
-                    series, err, error)) {
+    if (!LoadSeries(options.Series[0], options.Report ? "fehlt im Bericht" : "fehlt in der Tabelle", questions, series,
+                    err, error)) {
         err += error;
         err += NewLine;
         return ExitFailed;

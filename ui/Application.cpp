@@ -14,11 +14,11 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QTranslator>
 
 #include <csignal>
@@ -100,8 +100,9 @@ public:
         painter->drawRect(frame.adjusted(0, 0, -1, -1));
         if (!box->text.isEmpty()) {
             const QRect title(box->rect.left() + 8, box->rect.top(),
-                              box->fontMetrics.horizontalAdvance(QString(box->text).replace(QStringLiteral("&&"),
-                                                                                              QStringLiteral("&"))) + 4,
+                              box->fontMetrics.horizontalAdvance(
+                                  QString(box->text).replace(QStringLiteral("&&"), QStringLiteral("&"))) +
+                                  4,
                               box->fontMetrics.height());
             painter->fillRect(title, box->palette.window());
             drawItemText(painter, title.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
@@ -120,8 +121,7 @@ private:
 void PrepareEnvironment()
 {
 #ifdef _WIN32
-    const bool hasSansSerif =
-        QFileInfo::exists(qEnvironmentVariable("WINDIR") + QStringLiteral("/Fonts/sserife.fon"));
+    const bool hasSansSerif = QFileInfo::exists(qEnvironmentVariable("WINDIR") + QStringLiteral("/Fonts/sserife.fon"));
     if (!hasSansSerif && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif

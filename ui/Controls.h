@@ -35,8 +35,7 @@ T* Control(const QObject* parent, const QString& name)
 {
     T* control = parent->findChild<T*>(name);
     if (!control)
-        throw std::logic_error("Steuerelement fehlt: " + parent->objectName().toStdString() + "/" +
-                               name.toStdString());
+        throw std::logic_error("Steuerelement fehlt: " + parent->objectName().toStdString() + "/" + name.toStdString());
     return control;
 }
 

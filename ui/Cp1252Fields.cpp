@@ -19,6 +19,11 @@ namespace zettlon::ui {
 
 namespace {
 
+std::u16string_view Utf16(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
 bool IsLineBreak(char32_t c)
 {
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C || c == 0x85;
@@ -141,13 +146,11 @@ public:
         QString kept;
         kept.reserve(input.size());
         int keptPos = pos;
+        const std::u16string_view units16 = Utf16(input);
         for (qsizetype i = 0; i < input.size(); ++i) {
-            char32_t c = input[i].unicode();
-            qsizetype units = 1;
-            if (input[i].isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(input[i], input[i + 1]);
-                units = 2;
-            }
+            const TCodePoint at = CodePointAt(units16, static_cast<size_t>(i));
+            const char32_t c = at.Value;
+            qsizetype units = static_cast<qsizetype>(at.Units);
             if (c == '\r' && i + 1 < input.size() && input[i + 1] == QLatin1Char('\n'))
                 units = 2; // CR LF is one line break
             if (IsLineBreak(c)) {
@@ -200,8 +203,7 @@ void KeepCp1252(QLineEdit* field)
 
 void KeepCp1252(QPlainTextEdit* field)
 {
-    QObject::connect(field->document(), &QTextDocument::contentsChange, field,
-                     [field](int position, int, int added) {
+    QObject::connect(field->document(), &QTextDocument::contentsChange, field, [field](int position, int, int added) {
         QTextDocument* doc = field->document();
         if (doc->isEmpty())
             Forget(field);
@@ -225,17 +227,15 @@ void KeepCp1252(QPlainTextEdit* field)
             QChar By;
         };
         QList<TReplace> replace;
+        const std::u16string_view units16 = Utf16(text);
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar ch = text[i];
-            char32_t c = ch.unicode();
-            int units = 1;
-            if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(ch, text[i + 1]);
-                units = 2;
-            }
+            const TCodePoint at = CodePointAt(units16, static_cast<size_t>(i));
+            const char32_t c = at.Value;
+            const int units = static_cast<int>(at.Units);
             if (!IsPreviewLineBreak(ch) && (IsControl(c) || !CharToCp1252(c))) {
-                replace.append({position + static_cast<int>(i), units,
-                                IsControl(c) ? QLatin1Char(' ') : QLatin1Char('?')});
+                replace.append(
+                    {position + static_cast<int>(i), units, IsControl(c) ? QLatin1Char(' ') : QLatin1Char('?')});
                 replaced += c;
             }
             i += units - 1;

@@ -27,9 +27,7 @@ bool IsReturn(const QEvent* event)
 // Runs an action when Return is pressed in the watched widget.
 class TOnReturn : public QObject {
 public:
-    TOnReturn(QObject* parent, std::function<void(QObject*)> action) : QObject(parent), FAction(std::move(action))
-    {
-    }
+    TOnReturn(QObject* parent, std::function<void(QObject*)> action) : QObject(parent), FAction(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -95,8 +93,7 @@ void KeepOneTabStop(const QList<QRadioButton*>& choices, bool reachable)
 QWidget* FirstInput(QWidget* screen)
 {
     for (QWidget* w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain())
-        if (screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-            w->isVisibleTo(screen))
+        if (screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(screen))
             return w;
     return nullptr;
 }

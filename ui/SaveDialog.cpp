@@ -8,16 +8,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
-#include <QDir>
 #include <QGuiApplication>
+#include <QSettings>
 
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+
 #include <commdlg.h>
 #endif
 

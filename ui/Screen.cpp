@@ -56,7 +56,7 @@ void PrepareScreen(QFrame* screen)
     // together.
     QPalette palette = screen->palette();
     palette.setColor(QPalette::Window, QColor(160, 160, 164)); // clMedGray
-    palette.setColor(QPalette::WindowText, Qt::black);          // clWindowText
+    palette.setColor(QPalette::WindowText, Qt::black);         // clWindowText
     screen->setPalette(palette);
     screen->setAutoFillBackground(true);
     FitLabelsWhenFirstShown(screen);

@@ -15,8 +15,8 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTimer>
@@ -90,11 +90,10 @@ void TForm1::BindControls()
                           FUi->Label11, FUi->Label12, FUi->Label13, FUi->Label14, FUi->Label15,
                           FUi->Label16, FUi->Label17, FUi->Label18, FUi->Label19, FUi->Label20,
                           FUi->Label21, FUi->Label22, FUi->Label23, FUi->Label24, FUi->Label25};
-    QLineEdit* answers[] = {FUi->Edit1,  FUi->Edit2,  FUi->Edit3,  FUi->Edit4,  FUi->Edit5,
-                            FUi->Edit6,  FUi->Edit7,  FUi->Edit8,  FUi->Edit9,  FUi->Edit10,
-                            FUi->Edit11, FUi->Edit12, FUi->Edit13, FUi->Edit14, FUi->Edit15,
-                            FUi->Edit16, FUi->Edit17, FUi->Edit18, FUi->Edit19, FUi->Edit20,
-                            FUi->Edit21, FUi->Edit22, FUi->Edit23, FUi->Edit24, FUi->Edit25};
+    QLineEdit* answers[] = {FUi->Edit1,  FUi->Edit2,  FUi->Edit3,  FUi->Edit4,  FUi->Edit5,  FUi->Edit6,  FUi->Edit7,
+                            FUi->Edit8,  FUi->Edit9,  FUi->Edit10, FUi->Edit11, FUi->Edit12, FUi->Edit13, FUi->Edit14,
+                            FUi->Edit15, FUi->Edit16, FUi->Edit17, FUi->Edit18, FUi->Edit19, FUi->Edit20, FUi->Edit21,
+                            FUi->Edit22, FUi->Edit23, FUi->Edit24, FUi->Edit25};
     QGroupBox* boxes[] = {FUi->GroupBox1,  FUi->GroupBox2,  FUi->GroupBox3,  FUi->GroupBox4,  FUi->GroupBox5,
                           FUi->GroupBox6,  FUi->GroupBox7,  FUi->GroupBox8,  FUi->GroupBox9,  FUi->GroupBox10,
                           FUi->GroupBox11, FUi->GroupBox12, FUi->GroupBox13, FUi->GroupBox14, FUi->GroupBox15};
@@ -139,7 +138,8 @@ void TForm1::BindControls()
         for (int p = position; p < position + added; ++p)
             if (DrawnOnlyWithShaping(doc->characterAt(p))) {
                 // Not in the middle of the edit that brought it.
-                QMetaObject::invokeMethod(this, [this] { ShapePreview(true); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { ShapePreview(true); }, Qt::QueuedConnection);
                 return;
             }
     });
@@ -165,9 +165,8 @@ void TForm1::BindCommands()
 void TForm1::ChainTabOrder()
 {
     QWidget* last = FUi->Button4;
-    for (QWidget* screen :
-         std::initializer_list<QWidget*>{FUi->Frame21, FUi->Frame31, FUi->Frame41, FUi->Frame51, FUi->Frame61,
-                                         FUi->Frame71})
+    for (QWidget* screen : std::initializer_list<QWidget*>{FUi->Frame21, FUi->Frame31, FUi->Frame41, FUi->Frame51,
+                                                           FUi->Frame61, FUi->Frame71})
         last = ChainScreen(last, screen);
     setTabOrder(last, FUi->Button5);
     setTabOrder(FUi->Button5, FUi->Button6);
@@ -292,8 +291,8 @@ std::filesystem::path TForm1::RunSaveDialog()
 {
     if (!SaveDialog1 && !UsesSystemSaveDialog())
         SaveDialog1 = MakeSaveDialog(this);
-    const QString chosen = SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen)
-                                       : RunSystemSaveDialog(this, FLastChosen);
+    const QString chosen =
+        SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen) : RunSystemSaveDialog(this, FLastChosen);
     if (chosen.isEmpty())
         return {};
     FLastChosen = chosen;

@@ -5,8 +5,8 @@
 
 // The text question screen: the free survey's questions answered with a text.
 
-#include "Wizard.h"
 #include "Surveys.h"
+#include "Wizard.h"
 
 #include <QFrame>
 

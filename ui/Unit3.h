@@ -5,8 +5,8 @@
 
 // The yes/no question screen: the free survey's questions answered with yes or no.
 
-#include "Wizard.h"
 #include "Surveys.h"
+#include "Wizard.h"
 
 #include <QFrame>
 

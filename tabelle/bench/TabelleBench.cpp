@@ -32,7 +32,10 @@ namespace {
 std::string RecordText(int n)
 {
     static const char* classes[] = {"9a", "9b", "9c", "10a", "10b"};
-    static const char* wishes[] = {"mehr Sport", "l\xE4ngere Pausen", "eine neue Mensa", "Schlie\xDF" "f\xE4" "cher"};
+    static const char* wishes[] = {"mehr Sport", "l\xE4ngere Pausen", "eine neue Mensa",
+                                   "Schlie\xDF"
+                                   "f\xE4"
+                                   "cher"};
     std::string text = "Die Auflistung der Daten beginnt.\r\n";
     text += std::string("Klasse = ") + classes[n % 5] + "\r\n";
     text += "Name = Sch\xFCler " + std::to_string(n) + "\r\n";

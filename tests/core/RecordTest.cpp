@@ -14,8 +14,7 @@ std::string Compose(const TEntrySheet& sheet)
     return RecordText(ComposeRecord(sheet));
 }
 
-const std::string kEmptyRecord =
-    "Die Auflistung der Daten beginnt.\r\n\r\nDie Auflistung der Daten ist beendet.\r\n";
+const std::string kEmptyRecord = "Die Auflistung der Daten beginnt.\r\n\r\nDie Auflistung der Daten ist beendet.\r\n";
 
 } // namespace
 
@@ -126,34 +125,54 @@ TEST(ResultRecord, LinesFollowTheSlots)
         std::string middle;
     };
     const Case cases[] = {
-        {"no answer", [](TEntrySheet& s) { s.DefineTextQuestion(1, "A"); s.DefineYesNoQuestion(1, "B"); }, ""},
-        {"slot 25 only", [](TEntrySheet& s) { s.DefineTextQuestion(25, "Z"); s.SetTextAnswer(25, "x"); }, "Z = x\r\n"},
-        {"blanks are an answer", [](TEntrySheet& s) { s.DefineTextQuestion(1, "Name"); s.SetTextAnswer(1, "  "); },
+        {"no answer",
+         [](TEntrySheet& s) {
+             s.DefineTextQuestion(1, "A");
+             s.DefineYesNoQuestion(1, "B");
+         },
+         ""},
+        {"slot 25 only",
+         [](TEntrySheet& s) {
+             s.DefineTextQuestion(25, "Z");
+             s.SetTextAnswer(25, "x");
+         },
+         "Z = x\r\n"},
+        {"blanks are an answer",
+         [](TEntrySheet& s) {
+             s.DefineTextQuestion(1, "Name");
+             s.SetTextAnswer(1, "  ");
+         },
          "Name =   \r\n"},
-        {"equals signs stay", [](TEntrySheet& s) {
+        {"equals signs stay",
+         [](TEntrySheet& s) {
              s.DefineTextQuestion(1, "a = b");
              s.SetTextAnswer(1, "=");
              s.DefineYesNoQuestion(2, "x=y");
              s.SetYesNoAnswer(2, yaNo);
-         }, "a = b = =\r\nx=y = Nein\r\n"},
-        {"text lines before yes/no lines", [](TEntrySheet& s) {
+         },
+         "a = b = =\r\nx=y = Nein\r\n"},
+        {"text lines before yes/no lines",
+         [](TEntrySheet& s) {
              s.DefineYesNoQuestion(1, "Ja?");
              s.SetYesNoAnswer(1, yaYes);
              s.DefineTextQuestion(20, "Text");
              s.SetTextAnswer(20, "t");
-         }, "Text = t\r\nJa? = Ja\r\n"},
-        {"same caption twice, umlauts unchanged", [](TEntrySheet& s) {
+         },
+         "Text = t\r\nJa? = Ja\r\n"},
+        {"same caption twice, umlauts unchanged",
+         [](TEntrySheet& s) {
              s.DefineTextQuestion(1, " \xC4rger ");
              s.DefineTextQuestion(2, " \xC4rger ");
              s.SetTextAnswer(1, "\xDF");
              s.SetTextAnswer(2, "\x80");
-         }, " \xC4rger  = \xDF\r\n \xC4rger  = \x80\r\n"},
+         },
+         " \xC4rger  = \xDF\r\n \xC4rger  = \x80\r\n"},
     };
     for (const auto& c : cases) {
         TEntrySheet sheet;
         c.fill(sheet);
-        EXPECT_EQ(Compose(sheet), "Die Auflistung der Daten beginnt.\r\n" + c.middle +
-                                      "\r\nDie Auflistung der Daten ist beendet.\r\n")
+        EXPECT_EQ(Compose(sheet),
+                  "Die Auflistung der Daten beginnt.\r\n" + c.middle + "\r\nDie Auflistung der Daten ist beendet.\r\n")
             << c.name;
     }
     EXPECT_EQ(kEmptyRecord.size(), 76u);

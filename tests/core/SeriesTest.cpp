@@ -61,8 +61,8 @@ TEST(ResultSeries, WorkedSeries)
         }
         EXPECT_EQ(Str(series.BasePath()), c.base) << c.chosen;
         EXPECT_EQ(series.Number(), c.number) << c.chosen;
-        EXPECT_EQ(series.Prompt(), "Geben Sie bitte die Ergebnisse des " + std::to_string(c.number) +
-                                       ". Fragebogens ein:");
+        EXPECT_EQ(series.Prompt(),
+                  "Geben Sie bitte die Ergebnisse des " + std::to_string(c.number) + ". Fragebogens ein:");
         EXPECT_EQ(Str(series.RecordFilePath()), c.firstFile);
         series.AdvanceToNextQuestionnaire(sheet);
         EXPECT_EQ(Str(series.RecordFilePath()), c.secondFile);
@@ -126,9 +126,9 @@ TEST(ResultSeries, BasePathFromFileName)
         {"/a/b/Ergebniss.txt", 0, "/a/b/Ergebniss"},
         {"/a/b/Ergebniss1.txt", 1, "/a/b/Ergebniss"},
         {"/a/b.c/Ergebniss.txt", 0, "/a/b.c/Ergebniss"},
-        {"/a/b.c/Ergebniss", 0, "/a/b"},            // only the last "." counts, folders included
-        {"Ergebniss", 0, "alt"},                     // no "." at all
-        {".txt", 0, "alt"},                          // nothing before the "."
+        {"/a/b.c/Ergebniss", 0, "/a/b"}, // only the last "." counts, folders included
+        {"Ergebniss", 0, "alt"},         // no "." at all
+        {".txt", 0, "alt"},              // nothing before the "."
         {"x.txt", 1, "alt"},
         {"x.txt", 0, "x"},
         {"/a/.txt", 0, "/a/"},
@@ -152,10 +152,28 @@ TEST(ResultSeries, IndexTexts)
         std::int32_t number;
     };
     const Case accepted[] = {
-        {"32", 33}, {"0", 1}, {"   32", 33}, {"+32", 33}, {"032", 33}, {"-5", -4}, {"$20", 33}, {"x20", 33},
-        {"X20", 33}, {"0x20", 33}, {"0X20", 33}, {"$FFFFFFFF", 0}, {"$ffffffff", 0}, {"$0000000000020", 33},
-        {"2147483647", INT32_MIN}, {"-2147483648", -2147483647}, {"-$20", -31}, {"+x20", 33},
-        {"$80000000", INT32_MIN + 1}, {"-$80000000", INT32_MIN + 1}, {"0000000000000000032", 33}, {"-0", 1},
+        {"32", 33},
+        {"0", 1},
+        {"   32", 33},
+        {"+32", 33},
+        {"032", 33},
+        {"-5", -4},
+        {"$20", 33},
+        {"x20", 33},
+        {"X20", 33},
+        {"0x20", 33},
+        {"0X20", 33},
+        {"$FFFFFFFF", 0},
+        {"$ffffffff", 0},
+        {"$0000000000020", 33},
+        {"2147483647", INT32_MIN},
+        {"-2147483648", -2147483647},
+        {"-$20", -31},
+        {"+x20", 33},
+        {"$80000000", INT32_MIN + 1},
+        {"-$80000000", INT32_MIN + 1},
+        {"0000000000000000032", 33},
+        {"-0", 1},
     };
     for (const auto& c : accepted) {
         TResultSeries series;
@@ -165,9 +183,9 @@ TEST(ResultSeries, IndexTexts)
     }
 
     const char* refused[] = {
-        "32 ", "3 2", "3.2", "32a", "-", "+", "$", "0x", "x", "- 5", "+ 5", "   ", " ", "2147483648",
-        "-2147483649", "99999999999", "$100000000", "0x123456789", "--5", "+-5", "\t32", "32\n", "0x-5",
-        "$ 20", "00x20", "$G", "1e3", "\xB2", "0b1",
+        "32 ",  "3 2",  "3.2",  "32a",        "-",           "+",           "$",          "0x",          "x",   "- 5",
+        "+ 5",  "   ",  " ",    "2147483648", "-2147483649", "99999999999", "$100000000", "0x123456789", "--5", "+-5",
+        "\t32", "32\n", "0x-5", "$ 20",       "00x20",       "$G",          "1e3",        "\xB2",        "0b1",
     };
     for (const char* text : refused) {
         TResultSeries series;

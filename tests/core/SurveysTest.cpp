@@ -20,13 +20,13 @@ struct Keys {
 const Keys kTeacher = {
     {"TanNummer", "WarumSelbsAustausch", "WelcheErfahrungenSelbst", "WelcheSchlechtenErfahrungen",
      "WelcheUnterschiedeLaender", "Aussage", "AustauschsDauer", "Anschluss", "FehlerBisher", "Bemerkungen"},
-    {"SelbstTeilgenommen", "EigeneErfahrungPos", "SelbstOrganisiert", "SchlechteErfahrungen",
-     "UnterschiedeLaender", "NurLeistungsstarke", "IntegrationInProjekte", "BemerkungenPos"},
+    {"SelbstTeilgenommen", "EigeneErfahrungPos", "SelbstOrganisiert", "SchlechteErfahrungen", "UnterschiedeLaender",
+     "NurLeistungsstarke", "IntegrationInProjekte", "BemerkungenPos"},
 };
 
 const Keys kStudent = {
-    {"VorstellungenAblauf", "WasLindaris", "InfoSanSebastian", "WarumWozu", "WarumtrotzdemSinnvoll",
-     "WieNachholen", "WarumF\xF6rderung", "WelcheErwartungen", "WasPers\xF6nlichLernen", "Bemerkungen"},
+    {"VorstellungenAblauf", "WasLindaris", "InfoSanSebastian", "WarumWozu", "WarumtrotzdemSinnvoll", "WieNachholen",
+     "WarumF\xF6rderung", "WelcheErwartungen", "WasPers\xF6nlichLernen", "Bemerkungen"},
     {"DefLindarisRichtig", "InfoSanSebastianRichtig"},
 };
 
@@ -107,7 +107,8 @@ TEST(Surveys, FreeQuestionsDefineTheirOwnSlots)
     text[1] = "Lieblingsfach";
     text[2] = " ";
     text[6] = "Frage = sieben";
-    text[24] = "Gr\xF6\xDF" "e";
+    text[24] = "Gr\xF6\xDF"
+               "e";
     ApplyFreeTextQuestions(sheet, text);
     TYesNoQuestionList yesNo{};
     yesNo[14] = "Zuletzt";

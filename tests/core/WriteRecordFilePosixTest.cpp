@@ -262,8 +262,7 @@ TEST_F(PosixFileTest, ReadOnlyFileSystem)
     ASSERT_EQ(mount("tmpfs", Folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
     for (const fs::path& p : {target, Folder / "E2.txt"}) {
         const std::string message = MessageOf(p, kRecord);
-        EXPECT_EQ(message,
-                  "Datei \"" + Str(p) + "\" kann nicht erstellt werden. Das Dateisystem ist nur lesbar");
+        EXPECT_EQ(message, "Datei \"" + Str(p) + "\" kann nicht erstellt werden. Das Dateisystem ist nur lesbar");
     }
     EXPECT_EQ(Read(target), kOld);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
@@ -641,8 +640,8 @@ TEST_F(PosixFileTest, ReplacedFileKeepsItsExtendedAttributesAndAcl)
     if (setxattr(target.c_str(), "user.zettlon.herkunft", note.data(), note.size(), 0) != 0)
         GTEST_SKIP() << "the test folder's file system keeps no user.* attributes: " << std::strerror(errno);
     // The owner may read and write, user 12345 too, the group only read.
-    const std::string acl = Acl({{kUserObj, 6, kNoId}, {kNamedUser, 6, 12345}, {kGroupObj, 4, kNoId},
-                                 {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+    const std::string acl = Acl(
+        {{kUserObj, 6, kNoId}, {kNamedUser, 6, 12345}, {kGroupObj, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 0, kNoId}});
     if (setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "the test folder's file system keeps no ACLs: " << std::strerror(errno);
     const struct stat before = StatOf(target);
@@ -667,8 +666,8 @@ TEST_F(PosixFileTest, ReplacedFileKeepsItsExtendedAttributesAndAcl)
     const fs::path plain = folder / "E1.txt";
     Put(plain, kOld);
     fs::permissions(plain, fs::perms(0640));
-    const std::string inherited = Acl({{kUserObj, 7, kNoId}, {kNamedUser, 7, 12345}, {kGroupObj, 5, kNoId},
-                                       {kMask, 7, kNoId}, {kOther, 5, kNoId}});
+    const std::string inherited = Acl(
+        {{kUserObj, 7, kNoId}, {kNamedUser, 7, 12345}, {kGroupObj, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}});
     ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0), 0)
         << std::strerror(errno);
     Put(folder / "neu.txt", "");

@@ -143,12 +143,13 @@ TEST_F(WriteRecordFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAfterAnHou
                                             ".zettlon-000000000000.tmp"};
     // Of a save under way, or written less than an hour ago: kept.
     const std::vector<std::pair<std::string, std::chrono::minutes>> fresh = {
-        {".zettlon-aaaaaaaaaaaa.tmp", std::chrono::minutes(0)}, {".zettlon-bbbbbbbbbbbb.tmp", std::chrono::minutes(50)}};
+        {".zettlon-aaaaaaaaaaaa.tmp", std::chrono::minutes(0)},
+        {".zettlon-bbbbbbbbbbbb.tmp", std::chrono::minutes(50)}};
     // Not of the program's naming, however old: kept.
     const std::vector<std::string> others = {
-        ".zettlon-ABCDEF012345.tmp", ".zettlon-123456789ab.tmp", ".zettlon-123456789abcd.tmp",
-        ".zettlon-123456789abg.tmp", "zettlon-223456789abc.tmp", ".zettlon-323456789abc.tmp.bak",
-        ".zettlon-423456789abc.txt", ".Zettlon-523456789abc.tmp", ".zettlon-623456789abc",
+        ".zettlon-ABCDEF012345.tmp", ".zettlon-123456789ab.tmp",   ".zettlon-123456789abcd.tmp",
+        ".zettlon-123456789abg.tmp", "zettlon-223456789abc.tmp",   ".zettlon-323456789abc.tmp.bak",
+        ".zettlon-423456789abc.txt", ".Zettlon-523456789abc.tmp",  ".zettlon-623456789abc",
         ".zettlon--723456789ab.tmp", "x.zettlon-823456789abc.tmp", "Ergebniss1.txt"};
     for (const auto& name : stale) {
         Put(Folder / name, "halb");

@@ -24,7 +24,8 @@ std::string SystemText(DWORD error)
                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text;
     if (length > 0 && buffer) {
-        text.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), nullptr, 0, nullptr, nullptr)));
+        text.resize(
+            static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), nullptr, 0, nullptr, nullptr)));
         WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), text.data(), int(text.size()), nullptr, nullptr);
         LocalFree(buffer);
     }
@@ -98,8 +99,8 @@ private:
 
 TEST_F(Win32FileTest, DeviceNamesAreRefusedBeforeAnythingIsWritten)
 {
-    const char* devices[] = {"COM1.txt", "com9.txt", "nul.txt", "NUL", "Aux", "AUX.txt", "con.tar.gz",
-                             "LPT1", "PRN.txt", "COM\xC2\xB9.txt", "CON .txt"};
+    const char* devices[] = {"COM1.txt", "com9.txt", "nul.txt",         "NUL",     "Aux", "AUX.txt", "con.tar.gz",
+                             "LPT1",     "PRN.txt",  "COM\xC2\xB9.txt", "CON .txt"};
     for (const char* name : devices) {
         const fs::path target = Folder / U8(name);
         ExpectCreateError(MessageOf(target, kRecord), target);
@@ -122,7 +123,8 @@ TEST_F(Win32FileTest, FileHeldOpenWithoutSharingKeepsItsContent)
     const std::string message = MessageOf(target, kRecord);
     CloseHandle(held);
     ExpectCreateError(message, target);
-    EXPECT_EQ(message, "Datei \"" + Str(target) + "\" kann nicht erstellt werden. " + SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(message,
+              "Datei \"" + Str(target) + "\" kann nicht erstellt werden. " + SystemText(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(Read(target), kOld);
     EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
 
@@ -149,7 +151,8 @@ TEST_F(Win32FileTest, FileAnotherProgramHoldsGivesTheSharingViolation)
     THolder holder(target);
     ASSERT_TRUE(holder.Holding());
     const std::string message = MessageOf(target, kRecord);
-    EXPECT_EQ(message, "Datei \"" + Str(target) + "\" kann nicht erstellt werden. " + SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(message,
+              "Datei \"" + Str(target) + "\" kann nicht erstellt werden. " + SystemText(ERROR_SHARING_VIOLATION));
     EXPECT_FALSE(SystemText(ERROR_SHARING_VIOLATION).empty());
     ASSERT_TRUE(holder.LetGo());
     EXPECT_EQ(Read(target), kOld);

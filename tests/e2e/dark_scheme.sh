@@ -10,6 +10,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11.sh"
+load_design "$program" || exit 1
 work=$(mktemp -d)
 shots=${2:-$work}
 clean_up_at_exit
@@ -29,8 +30,8 @@ window=$(wait_main_window 60) || { cat "$work/zettlon.log"; fail "no main window
 sleep 1
 
 pause() { sleep 0.4; }
-# Clicks at a point of a screen (they lie at 232, 80 of the window).
-screen() { xdotool mousemove --window "$window" $((232 + $1)) $((80 + $2)) click 1; pause; }
+# Clicks at a point of a screen (they lie at screen_left, screen_top of the window).
+screen() { xdotool mousemove --window "$window" $((screen_left + $1)) $((screen_top + $2)) click 1; pause; }
 measure() { /usr/bin/python3 "$here/picture.py" "$@"; }
 # A picture once the box (x y width height) shows a text: a slow machine
 # takes its time to draw the screen.
@@ -57,13 +58,13 @@ check() { # shot name:box...
     done
 }
 on_screen() { # x y width height of a box on a screen, in the window
-    echo "$((232 + $1)) $((80 + $2)) $3 $4"
+    echo "$((screen_left + $1)) $((screen_top + $2)) $3 $4"
 }
 
 shot welcome "$(on_screen 136 40 310 34)"
 # The scheme is the desktop's: a dark window, the screen's own grey.
 dark=$(measure luminance "$shots/dark-welcome.png" 1 100 300)
-grey=$(measure luminance "$shots/dark-welcome.png" 1 $((232 + 5)) $((80 + 480)))
+grey=$(measure luminance "$shots/dark-welcome.png" 1 $((screen_left + 5)) $((screen_top + 480)))
 echo "window background luminance $dark, screen $grey"
 awk -v d="$dark" -v g="$grey" 'BEGIN { exit !(d < 0.05 && g > 0.3 && g < 0.4) }' ||
     fail "not the dark scheme with the grey screens (luminance $dark and $grey)"

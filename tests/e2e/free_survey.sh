@@ -18,6 +18,7 @@ shots=${2:-}
 # put files beside it, where no check looks.
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX")
 . "$here/x11.sh"
+load_design "$program" || exit 1
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     stop_desktop
@@ -53,8 +54,9 @@ type_text() { xdotool type --delay 40 -- "$1"; pause; }
 key() { xdotool key --delay 60 "$@"; pause; }
 shot() { [ -n "$shots" ] && import -window "$window" "$shots/$1.png"; true; }
 
-# Screens lie at 232, 80; a button's middle is 37, 12 from its corner.
-screen() { click $((232 + $1)) $((80 + $2)); }
+# A point of the screens, which lie at screen_left, screen_top; a button's
+# middle is 37, 12 from its corner.
+screen() { click $((screen_left + $1)) $((screen_top + $2)); }
 
 shot welcome
 screen $((368 + 37)) $((384 + 12))          # welcome: "Weiter" with the free survey chosen

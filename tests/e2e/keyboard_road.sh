@@ -16,6 +16,7 @@ shots=${2:-}
 # put files beside it, where no check looks.
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX")
 . "$here/x11.sh"
+load_design "$program" || exit 1
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     stop_desktop

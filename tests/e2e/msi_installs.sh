@@ -16,6 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 tools=$here/../../tools
 work=$(mktemp -d)
 . "$here/x11.sh"
+# The program is not in the build: the build's measures come by name.
+: "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"
+load_design || exit 1
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$msi")/wineprefix}
 # No menu entries on the host for the Start menu entry.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"

@@ -11,6 +11,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11.sh"
+load_design "$program" || exit 1
 work=$(mktemp -d)
 shots=${2:-$work}
 clean_up_at_exit
@@ -37,10 +38,10 @@ shoot() { # name scale [environment...]
     window=$(wait_main_window 60) || { cat "$work/$name.log"; fail "$name: no main window"; }
     sleep 1
     at() { echo "$(awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }')"; }
-    # The welcome screen lies at 232, 80: the teacher survey, then "Weiter".
-    xdotool mousemove --window "$window" "$(at $((232 + 80 + 6)))" "$(at $((80 + 280 + 8)))" click 1
+    # The welcome screen lies at screen_left, screen_top: the teacher survey, then "Weiter".
+    xdotool mousemove --window "$window" "$(at $((screen_left + 80 + 6)))" "$(at $((screen_top + 280 + 8)))" click 1
     sleep 0.3
-    xdotool mousemove --window "$window" "$(at $((232 + 368 + 37)))" "$(at $((80 + 384 + 12)))" click 1
+    xdotool mousemove --window "$window" "$(at $((screen_left + 368 + 37)))" "$(at $((screen_top + 384 + 12)))" click 1
     # Once the screen shows its text (a slow machine takes its time).
     local _
     for _ in $(seq 40); do

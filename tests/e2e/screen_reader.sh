@@ -10,6 +10,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11.sh"
+load_design "$program" || exit 1
 work=$(mktemp -d)
 clean_up_at_exit
 

@@ -2,13 +2,14 @@
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The main window under a window manager: once framed, its outer size is the
-# designed 1007 x 703, frame included, and it stays so.
+# designed one, frame included, and it stays so.
 #   window_fits_frame.sh PROGRAM
 set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 . "$here/x11.sh"
+load_design "$program" || exit 1
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     stop_desktop
@@ -35,11 +36,11 @@ outer() {
 size=""
 for _ in $(seq 50); do
     size=$(outer || true)
-    [ "$size" = 1007x703 ] && break
+    [ "$size" = "${window_width}x$window_height" ] && break
     sleep 0.1
 done
-[ "$size" = 1007x703 ] || fail "outer size $size, not 1007x703"
+[ "$size" = "${window_width}x$window_height" ] || fail "outer size $size, not ${window_width}x$window_height"
 # No late second fitting.
 sleep 2.5
-[ "$(outer)" = 1007x703 ] || fail "outer size $(outer) after a while"
-echo "the main window fits its frame: 1007x703 outer"
+[ "$(outer)" = "${window_width}x$window_height" ] || fail "outer size $(outer) after a while"
+echo "the main window fits its frame: ${window_width}x$window_height outer"

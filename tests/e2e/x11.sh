@@ -44,6 +44,15 @@ stop_desktop() {
     true
 }
 
+# The window's measures of the design (window_width, controls_width,
+# screen_left, ...), from the file the build made beside the program, or from
+# ZETTLON_DESIGN for a program installed elsewhere.
+load_design() { # program
+    local file=${ZETTLON_DESIGN:-$(dirname "$(readlink -f "$1")")/zettlon-design.sh}
+    [ -f "$file" ] || { echo "no measures of the design at $file" >&2; return 1; }
+    . "$file"
+}
+
 # Prints the main window once it is shown at its full size: the largest
 # visible window named Zettlon (toolkits make helper windows too). Gives up
 # after the given seconds, or when the process $app has ended.
@@ -53,7 +62,8 @@ wait_main_window() {
         best="" size=0
         for w in $(xdotool search --onlyvisible --name '^Zettlon$' 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$w")"
-            if [ "$WIDTH" -ge 977 ] && [ "$HEIGHT" -ge 669 ] && [ $((WIDTH * HEIGHT)) -gt "$size" ]; then
+            if [ "$WIDTH" -ge "${controls_width:?load_design first}" ] && [ "$HEIGHT" -ge "$controls_height" ] &&
+                [ $((WIDTH * HEIGHT)) -gt "$size" ]; then
                 size=$((WIDTH * HEIGHT))
                 best=$w
             fi

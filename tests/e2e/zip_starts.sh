@@ -11,6 +11,9 @@ zip=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 . "$here/x11.sh"
+# The program is not in the build: the build's measures come by name.
+: "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"
+load_design || exit 1
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     WINEPREFIX="$work/prefix" "$here/../../tools/wine-run" wineserver -k 2>/dev/null || true

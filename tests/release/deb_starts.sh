@@ -11,6 +11,9 @@ set -euo pipefail
 deb=$(ls "$1"/zettlon_*.deb | head -n 1)
 work=$(mktemp -d)
 . "$(dirname "$0")/../e2e/x11.sh"
+# The program is not in the build: the build's measures come by name.
+: "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"
+load_design || exit 1
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     stop_desktop

@@ -152,8 +152,8 @@ TEST_F(TabelleTest, UnreadableFileStopsEverythingWithStatusTwo)
                      "Die Datei \"" + Str(Folder / "Ergebniss2.txt") + "\" kann nicht gelesen werden: ");
         EXPECT_EQ(Read(out), "alte Tabelle");
     }
-    EXPECT_EQ(Entries(Folder), (std::set<std::string>{"Ergebniss1.txt", "Ergebniss2.txt", "Ergebniss3.txt",
-                                                      "tabelle.csv"}));
+    EXPECT_EQ(Entries(Folder),
+              (std::set<std::string>{"Ergebniss1.txt", "Ergebniss2.txt", "Ergebniss3.txt", "tabelle.csv"}));
 }
 
 #ifndef _WIN32
@@ -190,12 +190,12 @@ TEST_F(TabelleTest, FullDiskLeavesNoHalfWrittenTable)
         const auto table = RunProgram({"-o", Str(out), Base()}, limits);
         EXPECT_EQ(table.Status, 2);
         EXPECT_EQ(Lines(table.Err), (std::vector<std::string>{"Die Datei \"" + Str(out) +
-                                                               "\" kann nicht geschrieben werden: Die Datei ist zu "
-                                                               "groß."}));
+                                                              "\" kann nicht geschrieben werden: Die Datei ist zu "
+                                                              "groß."}));
         const auto page = RunProgram({"--bericht", Str(report), Base()}, limits);
         EXPECT_EQ(page.Status, 2);
-        EXPECT_EQ(FirstLine(page.Err), "Die Datei \"" + Str(report) +
-                                           "\" kann nicht geschrieben werden: Die Datei ist zu groß.");
+        EXPECT_EQ(FirstLine(page.Err),
+                  "Die Datei \"" + Str(report) + "\" kann nicht geschrieben werden: Die Datei ist zu groß.");
         EXPECT_EQ(fs::exists(out), existed);
         EXPECT_EQ(fs::exists(report), existed);
         if (existed) {
@@ -234,8 +234,7 @@ TEST_F(TabelleTest, OutputFileIsWrittenWholeAndReplacesAnEarlierOne)
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(Read(out), kBom + "Nummer;A\r\n1;1\r\n2;2\r\n");
-        EXPECT_EQ(Entries(Folder),
-                  (std::set<std::string>{"Ergebniss1.txt", "Ergebniss2.txt", "Übersicht Ωμέγα.csv"}));
+        EXPECT_EQ(Entries(Folder), (std::set<std::string>{"Ergebniss1.txt", "Ergebniss2.txt", "Übersicht Ωμέγα.csv"}));
     }
     // "-oDATEI" and "--trennzeichen=," in one word each.
     const auto joined = RunTool({"-o" + Str(out), "--trennzeichen=,", Base()});

@@ -30,8 +30,8 @@ TEST(Report, TextsAreEscaped)
 TEST(Report, SharesInGermanWithOneDecimalHalvesUp)
 {
     const std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> cases = {
-        {0, 7, "0,0"},   {7, 7, "100,0"}, {1, 3, "33,3"}, {2, 3, "66,7"}, {1, 8, "12,5"},
-        {1, 16, "6,3"},  {1, 2000, "0,1"}, {1, 2001, "0,0"}, {87, 120, "72,5"}, {3, 0, "0,0"},
+        {0, 7, "0,0"},  {7, 7, "100,0"},  {1, 3, "33,3"},   {2, 3, "66,7"},    {1, 8, "12,5"},
+        {1, 16, "6,3"}, {1, 2000, "0,1"}, {1, 2001, "0,0"}, {87, 120, "72,5"}, {3, 0, "0,0"},
     };
     for (const auto& [count, total, shown] : cases)
         EXPECT_EQ(Percent(count, total), shown + "\u00A0%") << count << " of " << total;

@@ -76,8 +76,7 @@ HANDLE Inheritable(const fs::path& path)
 {
     SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
     return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &security,
-                       CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // A series of record files as one table: its rows, the order of its columns,
 // how fields are quoted, how a series is named, gaps and faulty records.
 
-#include "Table.h"
 #include "TabelleTest.h"
+#include "Table.h"
 
 using namespace tabelle_testing;
 
@@ -54,7 +54,9 @@ TEST_F(TabelleTest, RecordsBecomeRowsInTheOrderOfTheirNumbers)
          {{1, Record({"A = 1"})}, {-3, Record({"A = -3"})}, {0, Record({"A = 0"})}, {-1, Record({"A = -1"})}},
          {"Nummer;A", "-3;-3", "-1;-1", "0;0", "1;1"}},
         {"empty where a record has no line for the question",
-         {{1, Record({"A = a1", "B = b1", "C = c1"})}, {2, Record({"A = a2"})}, {3, Record({"C = c3"})},
+         {{1, Record({"A = a1", "B = b1", "C = c1"})},
+          {2, Record({"A = a2"})},
+          {3, Record({"C = c3"})},
           {4, Record({})}},
          {"Nummer;A;B;C", "1;a1;b1;c1", "2;a2;;", "3;;;c3", "4;;;"}},
         {"edited previews: no final CR LF, LF only",
@@ -64,7 +66,8 @@ TEST_F(TabelleTest, RecordsBecomeRowsInTheOrderOfTheirNumbers)
          {{1, Record({"Zufrieden? = Ja", "Wiederholen? = Nein"})}, {2, Record({"Zufrieden? = Nein"})}},
          {"Nummer;Zufrieden?;Wiederholen?", "1;Ja;Nein", "2;Nein;"}},
         {"Windows-1252 to UTF-8",
-         {{1, Record({"\x80 = \x84\x93\x94\x96\x85", "Stra\xDF" "e = \xC4\xD6\xDC\xE4\xF6\xFC"})}},
+         {{1, Record({"\x80 = \x84\x93\x94\x96\x85", "Stra\xDF"
+                                                     "e = \xC4\xD6\xDC\xE4\xF6\xFC"})}},
          {"Nummer;€;Straße", "1;„“”–…;ÄÖÜäöü"}},
     };
     for (const auto& c : cases) {
@@ -87,21 +90,29 @@ TEST_F(TabelleTest, ColumnsFollowTheOrderOfTheRecordsLines)
     const std::vector<TCase> cases = {
         {"one record: its order", {Record({"C = 1", "A = 1", "B = 1"})}, "Nummer;C;A;B"},
         {"a later record puts a new question in front",
-         {Record({"B = 1", "C = 1"}), Record({"A = 1", "B = 1"})}, "Nummer;A;B;C"},
+         {Record({"B = 1", "C = 1"}), Record({"A = 1", "B = 1"})},
+         "Nummer;A;B;C"},
         {"a later record puts a new question in the middle",
-         {Record({"A = 1", "C = 1"}), Record({"A = 1", "B = 1", "C = 1"})}, "Nummer;A;B;C"},
+         {Record({"A = 1", "C = 1"}), Record({"A = 1", "B = 1", "C = 1"})},
+         "Nummer;A;B;C"},
         {"order carried through records: A before B, B before C",
-         {Record({"C = 1"}), Record({"B = 1", "C = 1"}), Record({"A = 1", "B = 1"})}, "Nummer;A;B;C"},
+         {Record({"C = 1"}), Record({"B = 1", "C = 1"}), Record({"A = 1", "B = 1"})},
+         "Nummer;A;B;C"},
         {"unordered questions in the order first met",
-         {Record({"X = 1"}), Record({"Y = 1"}), Record({"W = 1"})}, "Nummer;X;Y;W"},
+         {Record({"X = 1"}), Record({"Y = 1"}), Record({"W = 1"})},
+         "Nummer;X;Y;W"},
         {"unordered question between ordered ones by first meeting",
-         {Record({"P = 1"}), Record({"M = 1", "N = 1"}), Record({"A = 1", "M = 1"})}, "Nummer;P;A;M;N"},
+         {Record({"P = 1"}), Record({"M = 1", "N = 1"}), Record({"A = 1", "M = 1"})},
+         "Nummer;P;A;M;N"},
         {"records ordering both ways: first met wins, the rest still ordered",
-         {Record({"A = 1", "B = 1"}), Record({"B = 1", "A = 1"}), Record({"C = 1", "D = 1"})}, "Nummer;A;B;C;D"},
+         {Record({"A = 1", "B = 1"}), Record({"B = 1", "A = 1"}), Record({"C = 1", "D = 1"})},
+         "Nummer;A;B;C;D"},
         {"a question before a group ordered both ways",
-         {Record({"B = 1", "C = 1"}), Record({"C = 1", "B = 1"}), Record({"A = 1", "C = 1"})}, "Nummer;A;B;C"},
+         {Record({"B = 1", "C = 1"}), Record({"C = 1", "B = 1"}), Record({"A = 1", "C = 1"})},
+         "Nummer;A;B;C"},
         {"a group ordered both ways after its predecessor",
-         {Record({"X = 1", "A = 1"}), Record({"A = 1", "B = 1"}), Record({"B = 1", "A = 1"})}, "Nummer;X;A;B"},
+         {Record({"X = 1", "A = 1"}), Record({"A = 1", "B = 1"}), Record({"B = 1", "A = 1"})},
+         "Nummer;X;A;B"},
         {"text questions of a built-in survey before the yes/no ones",
          {Record({"Schule = Z", "Austausch = Ja"}), Record({"Fach = M", "Austausch = Nein"})},
          "Nummer;Schule;Fach;Austausch"},
@@ -184,14 +195,18 @@ TEST_F(TabelleTest, QuotedFieldsInTheTableWithEachSeparator)
         std::vector<std::string> Rows;
     };
     const std::vector<TCase> cases = {
-        {{}, {"Nummer;\"Frage; mit \"\"Zeichen\"\"\";Name;Ort;Leer;Tab",
-              "1;\"a;b\";\"\"\"Ada\"\"\";Lyon, Paris;\" x \";1\t2"}},
-        {{"--trennzeichen", ";"}, {"Nummer;\"Frage; mit \"\"Zeichen\"\"\";Name;Ort;Leer;Tab",
-                                   "1;\"a;b\";\"\"\"Ada\"\"\";Lyon, Paris;\" x \";1\t2"}},
-        {{"--trennzeichen", ","}, {"Nummer,\"Frage; mit \"\"Zeichen\"\"\",Name,Ort,Leer,Tab",
-                                   "1,a;b,\"\"\"Ada\"\"\",\"Lyon, Paris\",\" x \",1\t2"}},
-        {{"--trennzeichen=tab"}, {"Nummer\t\"Frage; mit \"\"Zeichen\"\"\"\tName\tOrt\tLeer\tTab",
-                                  "1\ta;b\t\"\"\"Ada\"\"\"\tLyon, Paris\t\" x \"\t\"1\t2\""}},
+        {{},
+         {"Nummer;\"Frage; mit \"\"Zeichen\"\"\";Name;Ort;Leer;Tab",
+          "1;\"a;b\";\"\"\"Ada\"\"\";Lyon, Paris;\" x \";1\t2"}},
+        {{"--trennzeichen", ";"},
+         {"Nummer;\"Frage; mit \"\"Zeichen\"\"\";Name;Ort;Leer;Tab",
+          "1;\"a;b\";\"\"\"Ada\"\"\";Lyon, Paris;\" x \";1\t2"}},
+        {{"--trennzeichen", ","},
+         {"Nummer,\"Frage; mit \"\"Zeichen\"\"\",Name,Ort,Leer,Tab",
+          "1,a;b,\"\"\"Ada\"\"\",\"Lyon, Paris\",\" x \",1\t2"}},
+        {{"--trennzeichen=tab"},
+         {"Nummer\t\"Frage; mit \"\"Zeichen\"\"\"\tName\tOrt\tLeer\tTab",
+          "1\ta;b\t\"\"\"Ada\"\"\"\tLyon, Paris\t\" x \"\t\"1\t2\""}},
     };
     for (const auto& c : cases) {
         auto arguments = c.Options;
@@ -227,8 +242,7 @@ TEST_F(TabelleTest, SeriesNamedByBasePathOrByTheChosenName)
     // The largest and smallest numbers a series can reach.
     Series({{2147483647, Record({"A = max"})}, {-2147483647 - 1, Record({"A = min"})}});
     const auto run = RunTool({Base() + ".txt"});
-    EXPECT_EQ(Rows(run.Out), (std::vector<std::string>{"Nummer;A", "-2147483648;min", "1;1", "2;2",
-                                                       "2147483647;max"}));
+    EXPECT_EQ(Rows(run.Out), (std::vector<std::string>{"Nummer;A", "-2147483648;min", "1;1", "2;2", "2147483647;max"}));
 }
 
 TEST_F(TabelleTest, SeriesNamedRelativeOrWithAFolderOnly)
@@ -260,15 +274,19 @@ TEST_F(TabelleTest, BasePathEndingInTxtIsTakenAsItStandsWhenTheShorterFindsNothi
 
 TEST_F(TabelleTest, GapsAreNotedAndChangeNothing)
 {
-    Series({{1, Record({"A = 1"})}, {2, Record({"A = 2"})}, {4, Record({"A = 4"})}, {5, Record({"A = 5"})},
-            {9, Record({"A = 9"})}, {11, Record({"A = 11"})}});
+    Series({{1, Record({"A = 1"})},
+            {2, Record({"A = 2"})},
+            {4, Record({"A = 4"})},
+            {5, Record({"A = 5"})},
+            {9, Record({"A = 9"})},
+            {11, Record({"A = 11"})}});
     const auto run = RunTool({Base()});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(Rows(run.Out), (std::vector<std::string>{"Nummer;A", "1;1", "2;2", "4;4", "5;5", "9;9", "11;11"}));
     const std::string series = "Hinweis: In der Reihe \"" + Base() + "\" ";
-    EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{series + "fehlt der Fragebogen 3.",
-                                                        series + "fehlen die Fragebögen 6 bis 8.",
-                                                        series + "fehlt der Fragebogen 10."}));
+    EXPECT_EQ(Lines(run.Err),
+              (std::vector<std::string>{series + "fehlt der Fragebogen 3.", series + "fehlen die Fragebögen 6 bis 8.",
+                                        series + "fehlt der Fragebogen 10."}));
     // A series that starts later has no gap.
     for (const int n : {1, 2, 4, 5, 9})
         fs::remove(Folder / ("Ergebniss" + std::to_string(n) + ".txt"));
@@ -333,12 +351,14 @@ TEST_F(TabelleTest, SeriesWrittenByTheWindowProgramReadBackExactly)
 {
     // The bytes the end-to-end road through a free survey saves.
     Put(Folder / "Ergebniss1.txt", "Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xfcnsche = mehr Spa\xdf "
-                                   "f\xfcr \xd6" "d\xf6n\r\nZufrieden? = Ja\r\n\r\nDie Auflistung der Daten ist "
+                                   "f\xfcr \xd6"
+                                   "d\xf6n\r\nZufrieden? = Ja\r\n\r\nDie Auflistung der Daten ist "
                                    "beendet.\r\n");
     Put(Folder / "Ergebniss2.txt", "Die Auflistung der Daten beginnt.\r\nKlasse = 10a\r\nZufrieden? = Nein\r\n\r\n"
                                    "Die Auflistung der Daten ist beendet.\r\n");
     const std::string expected = "\xEF\xBB\xBFNummer;Klasse;W\xC3\xBCnsche;Zufrieden?\r\n"
-                                 "1;9b;mehr Spa\xC3\x9F f\xC3\xBCr \xC3\x96" "d\xC3\xB6n;Ja\r\n"
+                                 "1;9b;mehr Spa\xC3\x9F f\xC3\xBCr \xC3\x96"
+                                 "d\xC3\xB6n;Ja\r\n"
                                  "2;10a;;Nein\r\n";
     for (const auto& name : {Base(), Base() + ".txt"}) {
         const auto inProcess = RunTool({name});

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zettlon contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Data entry and saving in-process on the offscreen platform: the commands, their availability, the keyboard in the entry area and the preview.
+// Data entry and saving in-process on the offscreen platform: the commands, their availability, the keyboard in the
+// entry area and the preview.
 
 #include "ResultRecord.h"
 #include "Text.h"
@@ -102,25 +103,39 @@ private slots:
         const QString folder = Path(QStringLiteral("weg"));
         QDir().mkpath(folder);
         const Step steps[] = {
-            {"storage choice", [&] { AnswerSaveDialog(folder + QStringLiteral("/E.txt")); Click(Button("Frame51", "Button1")); }, "ynnyy"},
+            {"storage choice",
+             [&] {
+                 AnswerSaveDialog(folder + QStringLiteral("/E.txt"));
+                 Click(Button("Frame51", "Button1"));
+             },
+             "ynnyy"},
             {"create", [&] { Click("Button1"); }, "yynyy"},
-            {"failed save", [&] {
+            {"failed save",
+             [&] {
                  QDir(folder).removeRecursively();
                  const auto seen = AnswerBox();
                  Click("Button3");
                  QVERIFY(seen->text.startsWith(QStringLiteral("Datei ")));
-             }, "yynyy"},
-            {"successful save", [&] { QDir().mkpath(folder); Click("Button3"); }, "yyyyy"},
+             },
+             "yynyy"},
+            {"successful save",
+             [&] {
+                 QDir().mkpath(folder);
+                 Click("Button3");
+             },
+             "yyyyy"},
             {"create again", [&] { Click("Button1"); }, "yyyyy"},
             {"next", [&] { Click("Button4"); }, "ynnyy"},
             {"automatic", [&] { Click("Button5"); }, "ynnyy"},
             {"create", [&] { Click("Button1"); }, "yynyy"},
-            {"automatic failing", [&] {
+            {"automatic failing",
+             [&] {
                  QDir(folder).removeRecursively();
                  const auto seen = AnswerBox();
                  Click("Button5");
                  QVERIFY(seen->text.startsWith(QStringLiteral("Datei ")));
-             }, "yynyy"},
+             },
+             "yynyy"},
             {"other survey", [&] { Click("Button6"); }, "nnnny"},
         };
         for (const auto& step : steps) {
@@ -155,8 +170,8 @@ private slots:
 
         // The Tab order: create, answers, boxes, preview, save, next, automatic, other survey.
         W(QStringLiteral("Button1"))->setFocus();
-        const char* order[] = {"Button1", "Edit1", "Edit2", "RadioButton2", "RadioButton3", "Memo1",
-                               "Button5", "Button6", "Button1"};
+        const char* order[] = {"Button1", "Edit1",   "Edit2",   "RadioButton2", "RadioButton3",
+                               "Memo1",   "Button5", "Button6", "Button1"};
         for (const char* name : order) {
             QCOMPARE(focus()->objectName(), QString::fromLatin1(name));
             QTest::keyClick(focus(), Qt::Key_Tab);
@@ -165,7 +180,8 @@ private slots:
         W(QStringLiteral("Button5"))->setFocus();
         QTest::keyClick(focus(), Qt::Key_Space);
         QCOMPARE(ReadFile(Path(QStringLiteral("Ergebniss1.txt"))),
-                 std::string("Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xFCnsche = Gr\xF6\xDF" "e \xBD\r\n"
+                 std::string("Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xFCnsche = Gr\xF6\xDF"
+                             "e \xBD\r\n"
                              "Zufrieden = Nein\r\nWiederholen = Ja\r\n\r\nDie Auflistung der Daten ist beendet.\r\n"));
         QCOMPARE(focus(), W(QStringLiteral("Edit1")));
         // The yes/no boxes are empty again and take the focus on "Ja".
@@ -314,7 +330,9 @@ private slots:
         QVERIFY(memo->toolTip().contains(QStringLiteral("U+2603")));
         // And a save of the preview writes it as it stands.
         Click("Button1");
-        QCOMPARE(memo->toPlainText(), zettlon::ui::FromCp1252(zettlon::RecordText(zettlon::ComposeRecord(form->Sheet()))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(memo->toPlainText(),
+                 zettlon::ui::FromCp1252(zettlon::RecordText(zettlon::ComposeRecord(form->Sheet())))
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
     void previewKeepsNonBreakingSpacesAndMissingLineEnd()
@@ -325,7 +343,8 @@ private slots:
         Click("Button1");
         memo->setPlainText(QStringLiteral("a\u00A0b\nc"));
         Click("Button3");
-        QCOMPARE(ReadFile(Path(QStringLiteral("E1.txt"))), std::string("a\xA0" "b\r\nc"));
+        QCOMPARE(ReadFile(Path(QStringLiteral("E1.txt"))), std::string("a\xA0"
+                                                                       "b\r\nc"));
         memo->clear();
         Click("Button3");
         QCOMPARE(ReadFile(Path(QStringLiteral("E1.txt"))), std::string());

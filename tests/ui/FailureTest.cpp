@@ -98,10 +98,15 @@ private slots:
         const auto seen = AnswerBox();
         zettlon::ui::Guard([&] {
             switch (kind) {
-            case 0: throw zettlon::EZettlonError("Stream-Schreibfehler");
-            case 1: throw std::bad_alloc();
-            case 2: throw std::filesystem::filesystem_error("kaputt", "/x", std::make_error_code(std::errc::invalid_argument));
-            default: throw 42;
+            case 0:
+                throw zettlon::EZettlonError("Stream-Schreibfehler");
+            case 1:
+                throw std::bad_alloc();
+            case 2:
+                throw std::filesystem::filesystem_error("kaputt", "/x",
+                                                        std::make_error_code(std::errc::invalid_argument));
+            default:
+                throw 42;
             }
         });
         QVERIFY2(seen->text == text || (seen->text.startsWith(text) && seen->text.endsWith(QStringLiteral("[/x]."))),

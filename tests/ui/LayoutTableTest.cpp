@@ -83,16 +83,17 @@ public:
 
     void Window(const QString& name, const char* caption, int left, int top, int width, int height)
     {
-        rows << TControl{QString(), name, TKind::Window, U(caption), QRect(left, top, width, height), kWindowFont,
-                         TFill::ButtonFace};
+        rows << TControl{
+            QString(),        name, TKind::Window, U(caption), QRect(left, top, width, height), kWindowFont,
+            TFill::ButtonFace};
     }
     void Screen(const QString& name, int width)
     {
-        rows << TControl{QStringLiteral("Form1"), name, TKind::Screen, std::nullopt, QRect(232, 80, width, 489),
-                         kWindowFont, TFill::MedGray};
+        rows << TControl{QStringLiteral("Form1"),    name,        TKind::Screen, std::nullopt,
+                         QRect(232, 80, width, 489), kWindowFont, TFill::MedGray};
     }
-    void Label(const QString& in, const QString& name, const QString& text, int left, int top,
-               TFont font = kWindowFont, int height = kNotGiven)
+    void Label(const QString& in, const QString& name, const QString& text, int left, int top, TFont font = kWindowFont,
+               int height = kNotGiven)
     {
         rows << TControl{in, name, TKind::Label, text, QRect(left, top, kTextWide, height), font};
     }
@@ -186,8 +187,8 @@ void TextQuestionScreen(TTable& t)
     t.Label("Frame21", "Label26",
             "Geben Sie bitte, die in der Umfrage gestellten Fragen, die mit einem Text zu beantworten waren, ", 40, 64);
     t.Label("Frame21", "Label27",
-            "ein. Sollten sie weniger als 25 Fragen gestellt haben, lassen sie die nicht benötigten Felder einfach",
-            40, 80);
+            "ein. Sollten sie weniger als 25 Fragen gestellt haben, lassen sie die nicht benötigten Felder einfach", 40,
+            80);
     t.Label("Frame21", "Label28", "leer.", 40, 96);
     const QString in = QStringLiteral("Frame21");
     for (int i = 1; i <= 25; ++i) {
@@ -208,8 +209,8 @@ void YesNoQuestionScreen(TTable& t)
             "Geben Sie bitte, die in der Umfrage gestellten Fragen, die mit Ja oder Nein zu beantworten waren, ", 40,
             64);
     t.Label("Frame31", "Label27",
-            "ein. Sollten sie weniger als 15 Fragen gestellt haben, lassen sie die nicht benötigten Felder einfach",
-            40, 80);
+            "ein. Sollten sie weniger als 15 Fragen gestellt haben, lassen sie die nicht benötigten Felder einfach", 40,
+            80);
     t.Label("Frame31", "Label28", "leer.", 40, 96);
     const QString in = QStringLiteral("Frame31");
     for (int j = 1; j <= 15; ++j) {
@@ -255,8 +256,8 @@ void StorageScreen(TTable& t)
             16, 192);
     t.Label(in, "Label8", "einen Dateinamen. z.B.: Ergebniss.txt", 16, 208);
     t.Label(in, "Label11", "Um Ihre Eingabe zu speicher, klicken sie dann bitte auf \"Speichern\".", 16, 224);
-    t.Label(in, "Label14", "Achtung: Aus technischen Gründen, ist der Daateiname \"Com.txt\" leider nicht möglich.",
-            16, 248);
+    t.Label(in, "Label14", "Achtung: Aus technischen Gründen, ist der Daateiname \"Com.txt\" leider nicht möglich.", 16,
+            248);
     t.Button(in, "Button1", "Dateinamen festlegen", 224, 272, 169);
     t.Label(in, "Label9",
             "Haben Sie bereits einige Fragebögen zur aktuellen Umfrage eingegeben, klicken sie bitte auf \"Eingabe "
@@ -343,8 +344,7 @@ const QStyle* BaseStyle()
     return proxy ? proxy->baseStyle() : nullptr;
 }
 
-const QList<TPrepared>& Prepared()
-{
+const QList<TPrepared>& Prepared(){
     static const QList<TPrepared> rows = {
         {"application title", [] { return QApplication::applicationName(); }, QStringLiteral("Zettlon")},
         // The design's measures over the platform's own look: Fusion on every
@@ -367,12 +367,12 @@ const QList<TPrepared>& Prepared()
         {"style: radio button caption spacing",
          [] { return Number(QApplication::style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing)); },
          QStringLiteral("4")},
-        {"German for Qt's own texts: Cancel",
-         [] { return StandardButtonText(QDialogButtonBox::Cancel); }, QStringLiteral("Abbrechen")},
-        {"German for Qt's own texts: Close",
-         [] { return StandardButtonText(QDialogButtonBox::Close); }, U("Schließen")},
-        {"German for Qt's own texts: Save",
-         [] { return StandardButtonText(QDialogButtonBox::Save); }, QStringLiteral("Speichern")},
+        {"German for Qt's own texts: Cancel", [] { return StandardButtonText(QDialogButtonBox::Cancel); },
+         QStringLiteral("Abbrechen")},
+        {"German for Qt's own texts: Close", [] { return StandardButtonText(QDialogButtonBox::Close); },
+         U("Schließen")},
+        {"German for Qt's own texts: Save", [] { return StandardButtonText(QDialogButtonBox::Save); },
+         QStringLiteral("Speichern")},
         {"design face \"MS Sans Serif\" available",
          [] {
              return QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive)
@@ -381,8 +381,8 @@ const QList<TPrepared>& Prepared()
          },
          QStringLiteral("yes")},
     };
-    return rows;
-}
+return rows;
+} // namespace
 
 // ---------------------------------------------------------------------------
 // How a row is checked
@@ -602,7 +602,8 @@ private:
         const QImage image = w->grab().toImage();
         for (const QPoint& p : {QPoint(2, 2), QPoint(2, w->height() - 3), QPoint(w->width() - 3, w->height() - 3)})
             if (image.pixelColor(p * image.devicePixelRatio()) != designed)
-                f.Fail("drawn background", QStringLiteral("at %1,%2: %3, designed %4")
+                f.Fail("drawn background",
+                       QStringLiteral("at %1,%2: %3, designed %4")
                            .arg(p.x())
                            .arg(p.y())
                            .arg(ColourName(image.pixelColor(p * image.devicePixelRatio())), ColourName(designed)));
@@ -639,8 +640,8 @@ private:
         const double ratio = Contrast(text, ground);
         if (ratio < 4.5)
             f.Fail("contrast", QStringLiteral("text colour %1 on %2: %3:1, below 4.5:1")
-                       .arg(ColourName(text), ColourName(ground))
-                       .arg(ratio, 0, 'f', 2));
+                                   .arg(ColourName(text), ColourName(ground))
+                                   .arg(ratio, 0, 'f', 2));
     }
 
 private slots:

@@ -15,11 +15,11 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFrame>
 #include <QFontInfo>
+#include <QFrame>
 
-#include <stdexcept>
 #include <QStyleOptionButton>
+#include <stdexcept>
 
 using namespace zettlon::testing;
 
@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         auto row = [](const char* frame, const char* name, int x, int y, int w, int h) {
-            QTest::addRow("%s %s", frame, name) << QString::fromLatin1(frame) << QString::fromLatin1(name)
-                                                << QRect(x, y, w, h);
+            QTest::addRow("%s %s", frame, name)
+                << QString::fromLatin1(frame) << QString::fromLatin1(name) << QRect(x, y, w, h);
         };
         row("", "Button1", 584, 600, 105, 25);
         row("", "Button3", 696, 600, 113, 25);
@@ -105,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("position");
         auto row = [](const char* frame, const char* name, int x, int y) {
-            QTest::addRow("%s %s", frame, name) << QString::fromLatin1(frame) << QString::fromLatin1(name) << QPoint(x, y);
+            QTest::addRow("%s %s", frame, name)
+                << QString::fromLatin1(frame) << QString::fromLatin1(name) << QPoint(x, y);
         };
         row("", "Label1", 16, 72);
         row("", "Label25", 16, 648);
@@ -149,8 +150,8 @@ private slots:
     void everyCaptionFits()
     {
         // Every screen once shown, and the longest prompt the series can give.
-        for (TWizardScreen screen : {wsTextQuestions, wsYesNoQuestions, wsStorage, wsIndexEntry, wsTeacherInfo,
-                                     wsStudentInfo, wsWelcome})
+        for (TWizardScreen screen :
+             {wsTextQuestions, wsYesNoQuestions, wsStorage, wsIndexEntry, wsTeacherInfo, wsStudentInfo, wsWelcome})
             form->ShowScreen(screen);
         form->SetHighestIndex("-2147483647");
         QStringList cut;
@@ -164,7 +165,8 @@ private slots:
                 room = label->width();
                 // Nor may the label reach past its screen or window.
                 if (label->geometry().right() >= label->parentWidget()->width())
-                    cut << QStringLiteral("%1 in %2 reaches past it").arg(label->objectName(), label->parentWidget()->objectName());
+                    cut << QStringLiteral("%1 in %2 reaches past it")
+                               .arg(label->objectName(), label->parentWidget()->objectName());
             } else if (auto* button = qobject_cast<QPushButton*>(w)) {
                 QStyleOptionButton option;
                 option.initFrom(button);
@@ -198,10 +200,10 @@ private slots:
             bool underline;
         };
         const Case cases[] = {
-            {"", "Button1", 11, false, false},   {"", "Label26", 15, true, false},
-            {"Frame41", "Label1", 29, true, true}, {"Frame41", "RadioButton2", 13, false, false},
+            {"", "Button1", 11, false, false},       {"", "Label26", 15, true, false},
+            {"Frame41", "Label1", 29, true, true},   {"Frame41", "RadioButton2", 13, false, false},
             {"Frame21", "Label29", 21, true, false}, {"Frame61", "Edit1", 15, false, false},
-            {"Frame51", "Label1", 21, true, false}, {"Frame51", "Label2", 11, false, false},
+            {"Frame51", "Label1", 21, true, false},  {"Frame51", "Label2", 11, false, false},
         };
         for (const auto& c : cases) {
             QObject* in = *c.frame ? static_cast<QObject*>(Frame(c.frame)) : form.get();
@@ -233,7 +235,8 @@ private slots:
         QCOMPARE(name(W(QStringLiteral("RadioButton1"))), QStringLiteral("Ja"));
         QCOMPARE(name(W(QStringLiteral("RadioButton2"))), QStringLiteral("Nein"));
         QCOMPARE(description(W(QStringLiteral("RadioButton2"))), QStringLiteral("Zufrieden"));
-        QCOMPARE(name(W(QStringLiteral("Label26"))), QStringLiteral("Geben Sie bitte die Ergebnisse des 1. Fragebogens ein:"));
+        QCOMPARE(name(W(QStringLiteral("Label26"))),
+                 QStringLiteral("Geben Sie bitte die Ergebnisse des 1. Fragebogens ein:"));
         QCOMPARE(name(W(QStringLiteral("Button5"))),
                  QStringLiteral("Automatische Verarbeitung (erstellen, speichern, nächster Bogen)"));
         QVERIFY(!name(W(QStringLiteral("Memo1"))).isEmpty());
@@ -266,8 +269,9 @@ private slots:
                 QVERIFY2(w->font().pixelSize() == twin->font().pixelSize(), qPrintable(what));
                 QVERIFY2(w->font().bold() == twin->font().bold(), qPrintable(what));
                 QVERIFY2(w->geometry() == twin->geometry(),
-                         qPrintable(what + QStringLiteral(": %1,%2 %3x%4")
-                                               .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+                         qPrintable(
+                             what +
+                             QStringLiteral(": %1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
                 if (qobject_cast<QLabel*>(w))
                     QVERIFY2(w->width() > 0, qPrintable(what));
             }

@@ -158,8 +158,8 @@ private:
                 option.initFrom(button);
                 option.rect = button->rect();
                 text = button->text();
-                const auto element = qobject_cast<QPushButton*>(w) ? QStyle::SE_PushButtonContents
-                                                                    : QStyle::SE_RadioButtonContents;
+                const auto element =
+                    qobject_cast<QPushButton*>(w) ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents;
                 room = button->style()->subElementRect(element, &option, button).width();
             } else {
                 continue;
@@ -192,8 +192,8 @@ private:
                 QStyleOptionButton option;
                 option.initFrom(button);
                 option.rect = button->rect();
-                const auto element = qobject_cast<QPushButton*>(w) ? QStyle::SE_PushButtonContents
-                                                                    : QStyle::SE_RadioButtonContents;
+                const auto element =
+                    qobject_cast<QPushButton*>(w) ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents;
                 area = button->style()->subElementRect(element, &option, button);
             } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
                 if (field->text().isEmpty())
@@ -210,7 +210,9 @@ private:
                                QSize(std::lround(onWindow.width() * ratio), std::lround(onWindow.height() * ratio)));
             const double contrast = TextContrast(window.copy(device));
             if (contrast < 4.5)
-                poor << QStringLiteral("%1 in %2: %3:1").arg(w->objectName(), w->parentWidget()->objectName()).arg(contrast, 0, 'f', 2);
+                poor << QStringLiteral("%1 in %2: %3:1")
+                            .arg(w->objectName(), w->parentWidget()->objectName())
+                            .arg(contrast, 0, 'f', 2);
         }
         return poor;
     }
@@ -235,6 +237,7 @@ private slots:
         QApplication::setPalette(FStartPalette);
     }
 
+    // clang-format off: a table, a row a line
     void faceForEachScale_data()
     {
         QTest::addColumn<QString>("family");
@@ -242,8 +245,9 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<double>("ratio");
         QTest::addColumn<QString>("face");
-        const QString arial = QFontDatabase::families().contains(QStringLiteral("Arial")) ? QStringLiteral("Arial")
-                                                                                        : QStringLiteral("Liberation Sans");
+        const QString arial = QFontDatabase::families().contains(QStringLiteral("Arial"))
+                                  ? QStringLiteral("Arial")
+                                  : QStringLiteral("Liberation Sans");
         QTest::newRow("bitmap 1:1") << "MS Sans Serif" << 11 << false << 1.0 << "MS Sans Serif";
         QTest::newRow("125 %") << "MS Sans Serif" << 11 << false << 1.25 << Outline();
         QTest::newRow("150 %") << "MS Sans Serif" << 11 << false << 1.5 << Outline();
@@ -252,6 +256,7 @@ private slots:
         QTest::newRow("21 pixels") << "MS Sans Serif" << 21 << true << 2.0 << arial;
         QTest::newRow("Arial") << "Arial" << 15 << false << 1.5 << arial;
     }
+    // clang-format on
 
     void faceForEachScale()
     {
@@ -316,9 +321,14 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("screen");
         const std::pair<const char*, TWizardScreen> screens[] = {
-            {"welcome", wsWelcome},         {"text questions", wsTextQuestions}, {"yes/no questions", wsYesNoQuestions},
-            {"storage", wsStorage},         {"index", wsIndexEntry},             {"teacher info", wsTeacherInfo},
-            {"student info", wsStudentInfo}, {"data entry", wsNone},
+            {"welcome", wsWelcome},
+            {"text questions", wsTextQuestions},
+            {"yes/no questions", wsYesNoQuestions},
+            {"storage", wsStorage},
+            {"index", wsIndexEntry},
+            {"teacher info", wsTeacherInfo},
+            {"student info", wsStudentInfo},
+            {"data entry", wsNone},
         };
         for (bool dark : {false, true})
             for (const auto& [name, screen] : screens)
@@ -331,7 +341,8 @@ private slots:
         QFETCH(int, screen);
         const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
         if (dark && style && style->baseStyle()->name().compare(QLatin1String("Fusion"), Qt::CaseInsensitive) != 0)
-            QSKIP("Windows' own style draws its light buttons whatever the palette; dark schemes are the Linux desktop's");
+            QSKIP("Windows' own style draws its light buttons whatever the palette; dark schemes are the Linux "
+                  "desktop's");
         if (dark) {
             form.reset();
             QApplication::setPalette(DarkPalette());

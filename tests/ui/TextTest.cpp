@@ -74,7 +74,10 @@ private:
     }
     QLineEdit* Field(const char* frame, int i) { return W<QLineEdit>(QStringLiteral("Edit%1").arg(i), frame); }
     void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void Click(const char* name, const char* frame = nullptr) { Click(W<QAbstractButton>(QString::fromLatin1(name), frame)); }
+    void Click(const char* name, const char* frame = nullptr)
+    {
+        Click(W<QAbstractButton>(QString::fromLatin1(name), frame));
+    }
 
     // A free survey with these text questions, up to the storage screen.
     void Questions(const QStringList& text)
@@ -136,7 +139,8 @@ private slots:
         QVERIFY2(inked.last() >= metrics.horizontalAdvance(caption.chopped(1)),
                  qPrintable(QStringLiteral("ink ends at %1").arg(inked.last())));
         // ... and stands where each "&" stands.
-        for (qsizetype at = caption.indexOf(QLatin1Char('&')); at >= 0; at = caption.indexOf(QLatin1Char('&'), at + 1)) {
+        for (qsizetype at = caption.indexOf(QLatin1Char('&')); at >= 0;
+             at = caption.indexOf(QLatin1Char('&'), at + 1)) {
             const int from = metrics.horizontalAdvance(caption.left(at));
             const int to = metrics.horizontalAdvance(caption.left(at + 1));
             QVERIFY2(std::any_of(inked.cbegin(), inked.cend(), [&](int x) { return x >= from && x < to; }),
@@ -145,15 +149,21 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(W(QStringLiteral("Edit1")))->text(QAccessible::Name), caption);
     }
 
+    // clang-format off: a table, a row a line
     void controlCharactersBecomeBlanks_data()
     {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("field");
-        QTest::newRow("answer") << "" << "Edit1";
-        QTest::newRow("text question") << "Frame21" << "Edit2";
-        QTest::newRow("yes/no question") << "Frame31" << "Edit15";
-        QTest::newRow("index") << "Frame61" << "Edit1";
+        QTest::newRow("answer") << ""
+                                << "Edit1";
+        QTest::newRow("text question") << "Frame21"
+                                       << "Edit2";
+        QTest::newRow("yes/no question") << "Frame31"
+                                         << "Edit15";
+        QTest::newRow("index") << "Frame61"
+                               << "Edit1";
     }
+    // clang-format on
 
     void controlCharactersBecomeBlanks()
     {
@@ -175,7 +185,8 @@ private slots:
         edit->insert(QStringLiteral("\u001Bx\u0100"));
         QCOMPARE(edit->text(), QStringLiteral(" x?"));
         QVERIFY2(!edit->toolTip().contains(QStringLiteral("U+0000")), qPrintable(edit->toolTip()));
-        QVERIFY2(edit->toolTip().contains(QStringLiteral("U+001B")) && edit->toolTip().contains(QStringLiteral("U+0100")),
+        QVERIFY2(edit->toolTip().contains(QStringLiteral("U+001B")) &&
+                     edit->toolTip().contains(QStringLiteral("U+0100")),
                  qPrintable(edit->toolTip()));
     }
 
@@ -206,6 +217,7 @@ private slots:
 
     // However much is pasted, the tool tip names each replaced character once
     // and stays short; the text itself is kept whole.
+    // clang-format off: a table, a row a line
     void toolTipStaysShort_data()
     {
         QTest::addColumn<QString>("field");
@@ -215,6 +227,7 @@ private slots:
         QTest::newRow("answer, 200000 beyond the 16-bit range") << "Edit1" << 200000 << 0x10000;
         QTest::newRow("preview, 20000 characters") << "Memo1" << 20000 << 0x100;
     }
+    // clang-format on
 
     void toolTipStaysShort()
     {
@@ -239,7 +252,7 @@ private slots:
             qobject_cast<QPlainTextEdit*>(widget)->insertPlainText(QStringLiteral("\u0002"));
         paste();
         const QString text = qobject_cast<QLineEdit*>(widget) ? qobject_cast<QLineEdit*>(widget)->text()
-                                                               : qobject_cast<QPlainTextEdit*>(widget)->toPlainText();
+                                                              : qobject_cast<QPlainTextEdit*>(widget)->toPlainText();
         QCOMPARE(text, QString(count, QLatin1Char('?')) + QLatin1Char(' ') + QString(count, QLatin1Char('?')));
         const QString tip = widget->toolTip();
         const QStringList lines = tip.split(QLatin1Char('\n'));
@@ -252,25 +265,53 @@ private slots:
         QVERIFY2(lines[0].endsWith(QStringLiteral("\u2026")), qPrintable(tip));
     }
 
+    // clang-format off: a table, a row a line
     void fieldsAndScreensHaveNames_data()
     {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("index field") << "Frame61" << "Edit1" << "Höchster Index:";
-        QTest::newRow("base path") << "" << "Edit26" << "Speicherpfad";
-        QTest::newRow("number") << "" << "Edit27" << "Nummer des Fragebogens";
-        QTest::newRow("question 1") << "Frame21" << "Edit1" << "Frage 1:";
-        QTest::newRow("question 25") << "Frame21" << "Edit25" << "Frage 25:";
-        QTest::newRow("yes/no question 15") << "Frame31" << "Edit15" << "Frage 15:";
-        QTest::newRow("welcome") << "" << "Frame41" << "Willkommen bei Zettlon";
-        QTest::newRow("text questions") << "" << "Frame21" << "Textfragen eingeben";
-        QTest::newRow("yes/no questions") << "" << "Frame31" << "Ja/Nein-Fragen eingeben";
-        QTest::newRow("storage") << "" << "Frame51" << "Festlegen des Speicherpfades und des Dateinamens";
-        QTest::newRow("index") << "" << "Frame61" << "Eingabe des aktuellen Index";
-        QTest::newRow("teacher info") << "" << "Frame71" << "Info zum Beantworten der Fragen";
-        QTest::newRow("student info") << "" << "Frame81" << "Info zum Beantworten der Fragen";
+        QTest::newRow("index field") << "Frame61"
+                                     << "Edit1"
+                                     << "Höchster Index:";
+        QTest::newRow("base path") << ""
+                                   << "Edit26"
+                                   << "Speicherpfad";
+        QTest::newRow("number") << ""
+                                << "Edit27"
+                                << "Nummer des Fragebogens";
+        QTest::newRow("question 1") << "Frame21"
+                                    << "Edit1"
+                                    << "Frage 1:";
+        QTest::newRow("question 25") << "Frame21"
+                                     << "Edit25"
+                                     << "Frage 25:";
+        QTest::newRow("yes/no question 15") << "Frame31"
+                                            << "Edit15"
+                                            << "Frage 15:";
+        QTest::newRow("welcome") << ""
+                                 << "Frame41"
+                                 << "Willkommen bei Zettlon";
+        QTest::newRow("text questions") << ""
+                                        << "Frame21"
+                                        << "Textfragen eingeben";
+        QTest::newRow("yes/no questions") << ""
+                                          << "Frame31"
+                                          << "Ja/Nein-Fragen eingeben";
+        QTest::newRow("storage") << ""
+                                 << "Frame51"
+                                 << "Festlegen des Speicherpfades und des Dateinamens";
+        QTest::newRow("index") << ""
+                               << "Frame61"
+                               << "Eingabe des aktuellen Index";
+        QTest::newRow("teacher info") << ""
+                                      << "Frame71"
+                                      << "Info zum Beantworten der Fragen";
+        QTest::newRow("student info") << ""
+                                      << "Frame81"
+                                      << "Info zum Beantworten der Fragen";
     }
+    // clang-format on
 
     void fieldsAndScreensHaveNames()
     {

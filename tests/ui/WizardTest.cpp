@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zettlon contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The wizard's roads in-process on the offscreen platform: screens, their keyboard, the storage choice and the save dialog.
+// The wizard's roads in-process on the offscreen platform: screens, their keyboard, the storage choice and the save
+// dialog.
 
 #include "Design.h"
 #include "Window.h"
@@ -55,6 +56,7 @@ private slots:
         QCOMPARE(W<QLineEdit>(QStringLiteral("Edit27"))->text(), QStringLiteral("1"));
     }
 
+    // clang-format off: a table, a row a line
     void roadsThroughTheWizard_data()
     {
         QTest::addColumn<QString>("choice");
@@ -63,6 +65,7 @@ private slots:
         QTest::newRow("teacher") << "RadioButton2" << QStringList{"Frame71", "Frame51"};
         QTest::newRow("student") << "RadioButton3" << QStringList{"Frame81", "Frame51"};
     }
+    // clang-format on
 
     void roadsThroughTheWizard()
     {
@@ -85,10 +88,10 @@ private slots:
         const int rows = choice == QLatin1String("RadioButton1") ? 1 : 10;
         for (int i = 1; i <= 25; ++i)
             QCOMPARE(W(QStringLiteral("Edit%1").arg(i))->isVisibleTo(form.get()), i <= rows);
-        QCOMPARE(W<QLabel>(QStringLiteral("Label1"))->text(),
-                 rows == 1 ? QStringLiteral("Klasse")
-                           : choice == QLatin1String("RadioButton2") ? QStringLiteral("TanNummer")
-                                                                     : QStringLiteral("VorstellungenAblauf"));
+        QCOMPARE(W<QLabel>(QStringLiteral("Label1"))->text(), rows == 1 ? QStringLiteral("Klasse")
+                                                              : choice == QLatin1String("RadioButton2")
+                                                                  ? QStringLiteral("TanNummer")
+                                                                  : QStringLiteral("VorstellungenAblauf"));
         Click(Button("Frame51", "Button3"));
         QCOMPARE(ShownScreen(), road[road.size() - 2]);
         for (int k = road.size() - 2; k >= 0; --k) {
@@ -110,7 +113,8 @@ private slots:
         FreeSurveyToStorage({QStringLiteral("Klasse")}, {});
         AnswerSaveDialog(QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss.txt")));
         Click(Button("Frame51", "Button1"));
-        QCOMPARE(W<QLineEdit>(QStringLiteral("Edit26"))->text(), QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss")));
+        QCOMPARE(W<QLineEdit>(QStringLiteral("Edit26"))->text(),
+                 QDir::toNativeSeparators(folder + QStringLiteral("/Ergebniss")));
         W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("9b"));
         Click("Button5");
         QVERIFY(QFile::exists(folder + QStringLiteral("/Ergebniss1.txt")));
@@ -128,19 +132,33 @@ private slots:
         }
     }
 
+    // clang-format off: a table, a row a line
     void continuedSeries_data()
     {
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("message");
-        QTest::newRow("32") << "32" << "33" << "";
-        QTest::newRow("hexadecimal") << "$20" << "33" << "";
-        QTest::newRow("empty") << "" << "1" << "Bitte erst einen Index eingeben";
-        QTest::newRow("blanks around") << " 32 " << "1" << "' 32 ' ist kein gültiger Integerwert.";
+        QTest::newRow("32") << "32"
+                            << "33"
+                            << "";
+        QTest::newRow("hexadecimal") << "$20"
+                                     << "33"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "1"
+                               << "Bitte erst einen Index eingeben";
+        QTest::newRow("blanks around") << " 32 "
+                                       << "1"
+                                       << "' 32 ' ist kein gültiger Integerwert.";
         // Blanks are not empty: they go to the conversion, which refuses them.
-        QTest::newRow("blanks only") << "   " << "1" << "'   ' ist kein gültiger Integerwert.";
-        QTest::newRow("umlaut") << "3ä" << "1" << "'3ä' ist kein gültiger Integerwert.";
+        QTest::newRow("blanks only") << "   "
+                                     << "1"
+                                     << "'   ' ist kein gültiger Integerwert.";
+        QTest::newRow("umlaut") << "3ä"
+                                << "1"
+                                << "'3ä' ist kein gültiger Integerwert.";
     }
+    // clang-format on
 
     void continuedSeries()
     {
@@ -219,7 +237,8 @@ private slots:
             QCOMPARE(W<QPlainTextEdit>(QStringLiteral("Memo1"))->toPlainText(), QString());
             QCOMPARE(W<QLabel>(QStringLiteral("Label26"))->text(), QStringLiteral("- - -"));
             QCOMPARE(W<QLineEdit>(QStringLiteral("Edit26"))->text(), QString());
-            QCOMPARE(W<QLineEdit>(QStringLiteral("Edit27"))->text(), inDataEntry ? QStringLiteral("7") : QStringLiteral("1"));
+            QCOMPARE(W<QLineEdit>(QStringLiteral("Edit27"))->text(),
+                     inDataEntry ? QStringLiteral("7") : QStringLiteral("1"));
             QCOMPARE(Availability(), QStringLiteral("nnnny"));
             QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton1"), Frame("Frame41"))->isChecked());
         }

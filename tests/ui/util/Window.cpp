@@ -6,6 +6,7 @@
 #include "Modal.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 
@@ -67,8 +68,16 @@ void TModalAnswers::SaveDialog(const QString& name)
             files.reject();
             return;
         }
-        files.selectFile(name);
-        static_cast<QDialog&>(files).accept(); // public in QDialog, the file dialog's own
+        // Typed into its file name field, the one with a completion list, and
+        // Return, as a person does: the dialog does not go into that folder
+        // and keep it open (which Windows would not let a test remove).
+        for (QLineEdit* field : files.findChildren<QLineEdit*>())
+            if (field->completer()) {
+                field->setText(name);
+                QTest::keyClick(field, Qt::Key_Return);
+                return;
+            }
+        QFAIL("the save dialog has no file name field");
     });
 }
 

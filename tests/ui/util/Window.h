@@ -18,10 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,11 +131,11 @@ int RunTests(int argc, char** argv, const std::function<int(int, char**)>& run);
 
 } // namespace zettlon::testing
 
-#define ZETTLON_WINDOW_TEST_MAIN(TestClass)                                                                       \
-    int main(int argc, char** argv)                                                                               \
-    {                                                                                                             \
-        return zettlon::testing::RunTests(argc, argv, [](int c, char** v) {                                      \
-            TestClass test;                                                                                       \
-            return QTest::qExec(&test, c, v);                                                                     \
-        });                                                                                                       \
+#define ZETTLON_WINDOW_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        return zettlon::testing::RunTests(argc, argv, [](int c, char** v) {                                            \
+            TestClass test;                                                                                            \
+            return QTest::qExec(&test, c, v);                                                                          \
+        });                                                                                                            \
     }
