@@ -12,7 +12,7 @@ program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11.sh"
 load_design "$program" || exit 1
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
 shots=${2:-$work}
 clean_up_at_exit
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
 . "$here/x11.sh"
 load_design "$program" || exit 1
 cleanup() {

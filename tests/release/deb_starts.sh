@@ -9,7 +9,7 @@
 #   deb_starts.sh PACKAGE_FOLDER
 set -euo pipefail
 deb=$(ls "$1"/zettlon_*.deb | head -n 1)
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
 . "$(dirname "$0")/../e2e/x11.sh"
 # The program is not in the build: the build's measures come by name.
 : "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"
