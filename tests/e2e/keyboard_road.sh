@@ -17,18 +17,7 @@ shots=${2:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX")
 . "$here/x11.sh"
 load_design "$program" || exit 1
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    stop_desktop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "$shots" ] && [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
-    exit 1
-}
+clean_up_at_exit
 
 start_desktop || fail "no X server with a window manager"
 setxkbmap de 2>/dev/null || true

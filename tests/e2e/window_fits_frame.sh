@@ -10,13 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
 . "$here/x11.sh"
 load_design "$program" || exit 1
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    stop_desktop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+clean_up_at_exit
 
 start_desktop || fail "no X server with a window manager"
 mkdir -p "$work/home"

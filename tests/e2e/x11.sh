@@ -102,7 +102,10 @@ clean_up_at_exit() {
     trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; stop_desktop; rm -rf "${work:-}"' EXIT
 }
 
+# Ends the test as failed; with a folder for pictures in $shots, with a
+# picture of the screen as it was.
 fail() {
     echo "FAIL: $*" >&2
+    [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
     exit 1
 }
