@@ -14,7 +14,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -154,11 +156,22 @@ bool IsTemporaryName(std::string_view name)
 
 // Removes what interrupted saves left in the folder: files of the temporary
 // naming last written more than an hour ago. A save under way writes its
-// temporary file within moments, so it is never one of them.
+// temporary file within moments, so it is never one of them. A folder is
+// looked through at the first save into it in a run: what a run leaves there
+// it leaves only by ending, and a series of thousands of records would
+// otherwise be read at every save.
 void RemoveStaleTemporaries(int folder)
 {
-    if (folder < 0)
+    struct stat self {};
+    if (folder < 0 || fstat(folder, &self) != 0)
         return;
+    static std::mutex guard;
+    static std::set<std::pair<dev_t, ino_t>> lookedThrough;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!lookedThrough.insert({self.st_dev, self.st_ino}).second)
+            return;
+    }
     const int listing = fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (listing < 0)
         return;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <mutex>
 #include <random>
+#include <set>
 
 namespace zettlon::platform {
 
@@ -103,9 +105,21 @@ bool IsTemporaryName(std::wstring_view name)
 
 // Removes what interrupted saves left in the folder: files of the temporary
 // naming last written more than an hour ago. A save under way writes its
-// temporary file within moments, so it is never one of them.
+// temporary file within moments, so it is never one of them. A folder is
+// looked through at the first save into it in a run: what a run leaves there
+// it leaves only by ending, and a series of thousands of records would
+// otherwise be read at every save.
 void RemoveStaleTemporaries(const fs::path& folder)
 {
+    static std::mutex guard;
+    static std::set<std::wstring> lookedThrough;
+    {
+        std::wstring key = folder.lexically_normal().native();
+        std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return std::towlower(c); });
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!lookedThrough.insert(std::move(key)).second)
+            return;
+    }
     const std::wstring pattern = LongPath(folder / L".zettlon-*.tmp");
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);

@@ -182,4 +182,11 @@ TEST_F(WriteRecordFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAfterAnHou
         EXPECT_EQ(Read(Folder / name), kOld) << name;
     EXPECT_EQ(Entries(Folder / "andere"), std::set<std::string>{stale[0]});
     EXPECT_EQ(Read(Folder / "Ergebniss2.txt"), kRecord);
+
+    // The folder is looked through at the first save into it in a run: a
+    // later save does not read the whole series' folder again.
+    Put(Folder / stale[1], "halb");
+    fs::last_write_time(Folder / stale[1], twoHoursAgo);
+    WriteRecordFile(Folder / "Ergebniss3.txt", kRecord);
+    EXPECT_TRUE(fs::exists(Folder / stale[1]));
 }
