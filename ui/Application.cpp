@@ -19,6 +19,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
+#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
@@ -133,11 +134,6 @@ void PrepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Zettlon"));
     QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Zettlon"));
-    // The program's icon at every size the program carries (:/icon/<size>.png).
-    QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    QApplication::setWindowIcon(icon);
 #ifdef _WIN32
     const QString base = QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive)
                              ? QStringLiteral("windowsvista")
@@ -162,6 +158,35 @@ void PrepareApplication(QApplication& app)
     KeepDialogStateToTheRun();
 }
 
+// The program's icon at every size the program carries (:/icon/<size>.png).
+void SetProgramIcon()
+{
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    QApplication::setWindowIcon(icon);
+}
+
+// Gives the window its icon once its first frame is drawn: reading the
+// icon's pictures would take a tenth of the start, and the first frame does
+// not show them.
+class TIconAfterFirstFrame : public QObject {
+public:
+    explicit TIconAfterFirstFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                SetProgramIcon();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TProgram::TProgram(int& argc, char** argv)
@@ -177,6 +202,7 @@ int TProgram::Run()
 {
     try {
         TForm1 form;
+        new TIconAfterFirstFrame(&form);
         form.show();
         return FApplication->exec();
     } catch (...) {

@@ -96,7 +96,12 @@ window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main windo
 echo "zip: zettlon.exe started to its main window from \"$folder\""
 # The window carries the program's icon, at the two sizes a Windows window
 # has: pixels of the icon's sheet (#fdfdf8), which no default icon has.
-icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+# The program sets it just after its first frame.
+for _ in $(seq 40); do
+    icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    [ -n "$icons" ] && break
+    sleep 0.25
+done
 for size in 16 32; do
     grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: ${icons:-none}"
 done

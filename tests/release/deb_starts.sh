@@ -72,7 +72,12 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$startup_class" ] || fail "the desktop entry names no StartupWMClass"
 [[ $wm_class == *", \"$startup_class\"" ]] || fail "window class $wm_class, desktop entry StartupWMClass=$startup_class"
 # xprop shows only the first part of a long property unless told.
-icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+# The program sets it just after its first frame.
+for _ in $(seq 40); do
+    icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    [ -n "$icons" ] && break
+    sleep 0.25
+done
 for size in "${sizes[@]}"; do
     grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: $icons"
 done
