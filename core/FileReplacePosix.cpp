@@ -4,6 +4,7 @@
 #include "FileReplace.h"
 
 #include "FileRead.h"
+#include "TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -138,22 +139,6 @@ int OpenTarget(const fs::path& path, TTarget& target)
     return ELOOP;
 }
 
-// The hidden files a save writes before they take the target's name.
-constexpr std::string_view kTemporaryPrefix = ".zettlon-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-constexpr size_t kTemporaryDigits = 12;
-
-bool IsTemporaryName(std::string_view name)
-{
-    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
-        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
-        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
-        return false;
-    const auto digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 // Removes what interrupted saves left in the folder: files of the temporary
 // naming last written more than an hour ago. A save under way writes its
 // temporary file within moments, so it is never one of them. A folder is
@@ -182,7 +167,7 @@ void RemoveStaleTemporaries(int folder)
     }
     const time_t limit = std::time(nullptr) - 3600;
     while (const dirent* entry = readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name))
+        if (!IsTemporaryName(std::string_view(entry->d_name)))
             continue;
         struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&

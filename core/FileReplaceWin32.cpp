@@ -4,6 +4,7 @@
 #include "FileReplace.h"
 
 #include "FileRead.h"
+#include "TemporaryName.h"
 
 #include <windows.h>
 
@@ -87,22 +88,6 @@ TExisting Inspect(const fs::path& target)
     return existing;
 }
 
-// The hidden files a save writes before they take the target's name.
-constexpr std::wstring_view kTemporaryPrefix = L".zettlon-";
-constexpr std::wstring_view kTemporarySuffix = L".tmp";
-constexpr size_t kTemporaryDigits = 12;
-
-bool IsTemporaryName(std::wstring_view name)
-{
-    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
-        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
-        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
-        return false;
-    const auto digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
-}
-
 // Removes what interrupted saves left in the folder: files of the temporary
 // naming last written more than an hour ago. A save under way writes its
 // temporary file within moments, so it is never one of them. A folder is
@@ -130,7 +115,7 @@ void RemoveStaleTemporaries(const fs::path& folder)
     const auto ticks = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     const ULONGLONG limit = ticks(now) - 3600ull * 10000000ull; // FILETIME counts 100 ns
     do {
-        if (!IsTemporaryName(found.cFileName) ||
+        if (!IsTemporaryName(std::wstring_view(found.cFileName)) ||
             (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
             ticks(found.ftLastWriteTime) >= limit)
             continue;

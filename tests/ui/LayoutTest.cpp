@@ -18,7 +18,6 @@
 #include <QFontInfo>
 #include <QFrame>
 
-#include <QStyleOptionButton>
 #include <stdexcept>
 
 using namespace zettlon::testing;
@@ -154,38 +153,7 @@ private slots:
              {wsTextQuestions, wsYesNoQuestions, wsStorage, wsIndexEntry, wsTeacherInfo, wsStudentInfo, wsWelcome})
             form->ShowScreen(screen);
         form->SetHighestIndex("-2147483647");
-        QStringList cut;
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            if (w->window() != form.get())
-                continue;
-            QString text;
-            int room = 0;
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                text = label->text();
-                room = label->width();
-                // Nor may the label reach past its screen or window.
-                if (label->geometry().right() >= label->parentWidget()->width())
-                    cut << QStringLiteral("%1 in %2 reaches past it")
-                               .arg(label->objectName(), label->parentWidget()->objectName());
-            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-                QStyleOptionButton option;
-                option.initFrom(button);
-                option.rect = button->rect();
-                text = button->text();
-                room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-            } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-                QStyleOptionButton option;
-                option.initFrom(radio);
-                option.rect = radio->rect();
-                text = radio->text();
-                room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width();
-            } else {
-                continue;
-            }
-            const int needed = w->fontMetrics().horizontalAdvance(text);
-            if (needed > room)
-                cut << QStringLiteral("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
-        }
+        const QStringList cut = ClippedTexts(form.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(W(QStringLiteral("Label26"))->geometry().right() < W(QStringLiteral("Button6"))->x());
     }

@@ -139,38 +139,6 @@ private:
                    : QStringLiteral("FreeSans");
     }
 
-    // Texts that do not fit their room, in every window control with a text.
-    QStringList Clipped()
-    {
-        QStringList cut;
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            QString text;
-            int room = 0;
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                text = label->text();
-                room = label->width();
-                if (label->geometry().right() >= label->parentWidget()->width())
-                    cut << QStringLiteral("%1 \"%2\" in %3 reaches to %4")
-                               .arg(label->objectName(), label->text(), label->parentWidget()->objectName())
-                               .arg(label->geometry().right());
-            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-                QStyleOptionButton option;
-                option.initFrom(button);
-                option.rect = button->rect();
-                text = button->text();
-                const auto element =
-                    qobject_cast<QPushButton*>(w) ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents;
-                room = button->style()->subElementRect(element, &option, button).width();
-            } else {
-                continue;
-            }
-            const double needed = QFontMetricsF(w->font()).horizontalAdvance(text);
-            if (needed > room)
-                cut << QStringLiteral("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
-        }
-        return cut;
-    }
-
     // The contrast of each enabled text shown on the visible screen or in
     // the main window around it, below 4.5:1.
     QStringList PoorContrast()
@@ -304,14 +272,14 @@ private slots:
         form->SetHighestIndex("-2147483647");
         form->DefineFreeTextQuestions(
             zettlon::testing::TextQuestions({QStringLiteral("Wie zufrieden waren Sie mit dem Austausch insgesamt?")}));
-        const QStringList cut = Clipped();
+        const QStringList cut = zettlon::testing::ClippedTexts(form.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QCOMPARE(W(QStringLiteral("Button1"))->geometry(), QRect(584, 600, 105, 25));
 
         MoveTo(1.0);
         QCOMPARE(Face(W(QStringLiteral("Button1"))), QStringLiteral("MS Sans Serif"));
         QCOMPARE(InkHeight(text->grab().toImage()), height);
-        QVERIFY(Clipped().isEmpty());
+        QVERIFY(zettlon::testing::ClippedTexts(form.get()).isEmpty());
     }
 
     // Every text keeps its contrast on every screen and in data entry, under

@@ -9,6 +9,9 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <fstream>
 #include <iterator>
@@ -25,6 +28,39 @@ void Type(QWidget* w, const QString& text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QStringList ClippedTexts(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;
+        QString text;
+        int room = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            room = label->width();
+            if (label->geometry().right() >= label->parentWidget()->width())
+                cut << QStringLiteral("%1 \"%2\" in %3 reaches to %4")
+                           .arg(label->objectName(), label->text(), label->parentWidget()->objectName())
+                           .arg(label->geometry().right());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.rect = button->rect();
+            text = button->text();
+            const auto element =
+                qobject_cast<QPushButton*>(w) ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents;
+            room = button->style()->subElementRect(element, &option, button).width();
+        } else {
+            continue;
+        }
+        const double needed = QFontMetricsF(w->font()).horizontalAdvance(text);
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
+    }
+    return cut;
 }
 
 namespace {

@@ -41,6 +41,11 @@ std::string ReadFile(const QString& path);
 // which QTest::keyClicks cannot.
 void Type(QWidget* w, const QString& text);
 
+// The texts of window's own labels and buttons that do not fit their room, at
+// the fractions of pixels the face gives, and the labels that reach past their
+// screen or window: a line each, empty when all fit.
+QStringList ClippedTexts(QWidget* window);
+
 // A question list with the given questions first, the rest empty.
 TTextQuestionList TextQuestions(const QStringList& questions);
 TYesNoQuestionList YesNoQuestions(const QStringList& questions);
