@@ -125,36 +125,68 @@ std::string Utf16ToCp1252(std::u16string_view text, std::u32string* lost)
     return out;
 }
 
+namespace {
+
+// The character of the UTF-8 sequence at position i and its length in bytes;
+// a length of 0 where no character starts there (a stray continuation byte,
+// an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
+struct TUtf8Char {
+    char32_t Value;
+    std::size_t Bytes;
+};
+
+TUtf8Char Utf8CharAt(std::string_view text, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xC2 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF5 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size())
+        return {0, 0};
+    char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k <= extra; ++k) {
+        const auto cont = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((cont & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (cont & 0x3F);
+    }
+    if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+        return {0, 0};
+    return {c, static_cast<std::size_t>(extra) + 1};
+}
+
+} // namespace
+
 std::string Utf8ToCp1252(std::string_view text, std::u32string* lost)
 {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : lead < 0xC2 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF5 ? 3 : -1;
-        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                ok = false;
-            else
-                c = (c << 6) | (cont & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if (ok && ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-                   (c >= 0xD800 && c <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
+    for (std::size_t i = 0; i < text.size();) {
+        const TUtf8Char c = Utf8CharAt(text, i);
+        if (c.Bytes == 0) {
             out += '?';
             if (lost)
                 *lost += 0xFFFD;
             ++i;
             continue;
         }
-        AppendCp1252(out, c, lost);
-        i += static_cast<size_t>(extra) + 1;
+        AppendCp1252(out, c.Value, lost);
+        i += c.Bytes;
+    }
+    return out;
+}
+
+std::string ValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const TUtf8Char c = Utf8CharAt(text, i);
+        if (c.Bytes == 0) {
+            out += "\uFFFD";
+            ++i;
+            continue;
+        }
+        out.append(text, i, c.Bytes);
+        i += c.Bytes;
     }
     return out;
 }

@@ -43,4 +43,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf16ToCp1252(std::u16string_view text, std::u32string* lost = nullptr);
 std::string Utf8ToCp1252(std::string_view text, std::u32string* lost = nullptr);
 
+// Bytes that should be UTF-8 but need not be (a file name on Linux), made
+// fit for a message: every byte that starts no character becomes U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 } // namespace zettlon

@@ -3,6 +3,7 @@
 
 #include "FileReplace.h"
 
+#include "Cp1252.h"
 #include "FileRead.h"
 #include "TemporaryName.h"
 
@@ -14,11 +15,12 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <locale.h>
-#include <mutex>
+#include <optional>
 #include <random>
-#include <set>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -144,17 +146,19 @@ int OpenTarget(const fs::path& path, TTarget& target)
 // temporary file within moments, so it is never one of them. A folder is
 // looked through at the first save into it in a run: what a run leaves there
 // it leaves only by ending, and a series of thousands of records would
-// otherwise be read at every save.
+// otherwise be read at every save. A folder is known by its file system,
+// its number there and the time it was made, so that one made anew under a
+// number freed by another is looked through as well; where the file system
+// does not tell that time, the folder is looked through at every save.
 void RemoveStaleTemporaries(int folder)
 {
-    struct stat self {};
-    if (folder < 0 || fstat(folder, &self) != 0)
+    struct statx self {};
+    if (folder < 0 || statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &self) != 0)
         return;
-    static std::mutex guard;
-    static std::set<std::pair<dev_t, ino_t>> lookedThrough;
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!lookedThrough.insert({self.st_dev, self.st_ino}).second)
+    if (self.stx_mask & STATX_BTIME) {
+        const TFolderIdentity identity{(std::uint64_t(self.stx_dev_major) << 32) | self.stx_dev_minor, self.stx_ino,
+                                       self.stx_btime.tv_sec, self.stx_btime.tv_nsec};
+        if (!FirstLookInRun(identity))
             return;
     }
     const int listing = fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -177,7 +181,9 @@ void RemoveStaleTemporaries(int folder)
     closedir(dir);
 }
 
-TFd CreateTemporary(int folder, std::string& name)
+// A new file of the temporary naming, for the save's own eyes: mode is what
+// it gets less the umask.
+TFd CreateTemporary(int folder, std::string& name, mode_t mode = 0666)
 {
     static std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -186,32 +192,46 @@ TFd CreateTemporary(int folder, std::string& name)
         std::snprintf(buffer, sizeof buffer, ".zettlon-%012llx.tmp",
                       static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
         name = buffer;
-        // 0666 less the umask, as any new file gets.
-        TFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        TFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (fd || errno != EEXIST)
             return fd;
     }
     return TFd();
 }
 
-bool WriteAll(int fd, std::string_view bytes, int& error)
+// Writes the bytes from the file's start; 0 or the error.
+int WriteAll(int fd, std::string_view bytes)
 {
+    off_t at = 0;
     while (!bytes.empty()) {
         const size_t chunk = std::min<size_t>(bytes.size(), SSIZE_MAX);
-        const ssize_t written = write(fd, bytes.data(), chunk);
+        const ssize_t written = pwrite(fd, bytes.data(), chunk, at);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            error = errno;
-            return false;
+            return errno;
         }
-        if (written == 0) {
-            error = ENOSPC;
-            return false;
-        }
+        if (written == 0)
+            return ENOSPC;
         bytes.remove_prefix(static_cast<size_t>(written));
+        at += written;
     }
-    return true;
+    return 0;
+}
+
+// Writes the bytes from the file's start, cuts off what lies beyond them of
+// an old content of oldSize bytes, flushes the file to the disk and closes
+// it: 0, or the first error. The file is closed in every case.
+int WriteFlushClose(TFd& fd, std::string_view bytes, off_t oldSize = 0)
+{
+    int error = WriteAll(fd.Get(), bytes);
+    if (!error && oldSize > static_cast<off_t>(bytes.size()) &&
+        ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0)
+        error = errno;
+    if (!error && fsync(fd.Get()) != 0)
+        error = errno;
+    const int closeError = fd.Close();
+    return error ? error : closeError;
 }
 
 // Names of the extended attributes of an open file; false if they cannot be read.
@@ -258,20 +278,13 @@ bool AttributeValue(int fd, const std::string& name, std::vector<char>& value)
     return false;
 }
 
-// Gives the new file the extended attributes of the target, ACLs among them,
-// and no others (a folder's default ACL gives a new file one of its own).
-// False where that cannot be done in full, also where the target cannot be
-// read.
-bool CopyAttributes(const TTarget& target, int to)
+// Gives the new file the extended attributes of the old one, ACLs among
+// them, and no others (a folder's default ACL gives a new file one of its
+// own). False where that cannot be done in full.
+bool CopyAttributes(int from, int to)
 {
-    const TFd from(
-        openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {};
-    if (!from || fstat(from.Get(), &info) != 0 || info.st_dev != target.Info.st_dev ||
-        info.st_ino != target.Info.st_ino)
-        return false;
     std::vector<std::string> wanted, present;
-    if (!AttributeNames(from.Get(), wanted) || !AttributeNames(to, present))
+    if (!AttributeNames(from, wanted) || !AttributeNames(to, present))
         return false;
     for (const auto& name : present) {
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && fremovexattr(to, name.c_str()) != 0)
@@ -279,7 +292,7 @@ bool CopyAttributes(const TTarget& target, int to)
     }
     std::vector<char> value, own;
     for (const auto& name : wanted) {
-        if (!AttributeValue(from.Get(), name, value))
+        if (!AttributeValue(from, name, value))
             return false;
         // One the new file has already (a security label given by the system) stays.
         if (AttributeValue(to, name, own) && own == value)
@@ -290,18 +303,18 @@ bool CopyAttributes(const TTarget& target, int to)
     return true;
 }
 
-// Makes the new file what the target was: owner, group, extended attributes
-// and permission bits. False where any of it cannot be kept.
-bool KeepIdentity(const TTarget& target, int fd)
+// Makes the new file what the old one, open as from and described by old,
+// was: owner, group, extended attributes and permission bits. False where
+// any of it cannot be kept.
+bool KeepIdentity(int from, const struct stat& old, int fd)
 {
-    const struct stat& old = target.Info;
     struct stat info {};
     if (fstat(fd, &info) != 0)
         return false;
     // Only a privileged user may give a file away.
     if ((info.st_uid != old.st_uid || info.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
-    if (!CopyAttributes(target, fd))
+    if (!CopyAttributes(from, fd))
         return false;
     // Last, since changing the owner clears the set-user-ID bit and an ACL sets the group bits.
     if (fstat(fd, &info) != 0)
@@ -333,6 +346,17 @@ bool NoInodesButRoom(int folder, size_t size)
     return blocks <= info.f_bavail;
 }
 
+// Whether a file made in the folder could be removed again: not in a folder
+// that only takes new names (append-only) or none (immutable). Where the
+// folder cannot be asked, it is taken to allow it, as nearly all do.
+bool NamesCanBeRemoved(int listing)
+{
+    int flags = 0;
+    if (listing < 0 || ioctl(listing, FS_IOC_GETFLAGS, &flags) != 0)
+        return true;
+    return (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) == 0;
+}
+
 // Another save of this program writing the same file in place is waited for,
 // so that the two never mix their bytes. A file held locked for long by
 // another program is reported as in use, as on a system with exclusive opens.
@@ -350,39 +374,216 @@ int LockForWriting(int fd)
     return EWOULDBLOCK;
 }
 
-// The existing file opened for writing, emptied, written and flushed. Until
-// it is emptied nothing has changed; a write that fails after that leaves the
-// file holding the bytes that were written and nothing of its old content.
-TReplaceOutcome WriteInPlace(const TTarget& target, std::string_view bytes)
+bool SameFile(const struct stat& a, const struct stat& b)
 {
-    TFd fd(openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!fd)
-        return Failure(TReplaceResult::CreateFailed, errno);
-    struct stat info {};
-    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return Failure(TReplaceResult::CreateFailed, EINVAL);
-    if (const int error = LockForWriting(fd.Get()))
-        return Failure(TReplaceResult::CreateFailed, error);
-    if (ftruncate(fd.Get(), 0) != 0)
-        return Failure(TReplaceResult::CreateFailed, errno);
-    int error = 0;
-    bool written = WriteAll(fd.Get(), bytes, error);
-    if (written && fsync(fd.Get()) != 0) {
-        error = errno;
-        written = false;
-    }
-    if (const int closeError = fd.Close(); closeError && written) {
-        error = closeError;
-        written = false;
-    }
-    if (!written)
-        return Failure(TReplaceResult::WriteFailed, error);
-    return {};
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-} // namespace
+// The name of the copy that keeps a file's old content while the file is
+// written in place: ".zettlon-kopie-<16 hex digits>.txt", the digits made of
+// the file's number on its file system and the time it was made, so that the
+// next save of the same file, by any of its names in that folder, finds it,
+// and a later file given the same number does not.
+std::string CopyName(int fd)
+{
+    struct statx info {};
+    std::uint64_t number = 0, born = 0;
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) == 0) {
+        number = info.stx_ino;
+        if (info.stx_mask & STATX_BTIME)
+            born = (std::uint64_t(info.stx_btime.tv_sec) << 30) ^ info.stx_btime.tv_nsec;
+    }
+    // FNV-1a over both numbers.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::uint64_t part : {number, born}) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (part >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    }
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%s%016llx.txt", kCopyPrefix.data(), static_cast<unsigned long long>(hash));
+    return buffer;
+}
 
-TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
+// The whole content of an open file, read from its start; 0 or the error.
+int ReadAll(int fd, std::string& content)
+{
+    content.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        content.append(buffer, static_cast<size_t>(got));
+        at += got;
+    }
+}
+
+// Keeps the old content of the file open as fd in a copy beside it, made
+// whole under a temporary name and then renamed, so that the copy's name
+// never holds less than the whole. A copy an interrupted save left is kept
+// as it is: the file itself may hold a partial content now, the copy the
+// last whole one. made tells whether there is a copy and whose; 0, or the error that
+// makes the save fail (no room for the copy). Where the folder takes no new
+// file, there is no copy and that is no failure.
+enum class TCopy { None, Made, Kept };
+
+int KeepOldContent(int folder, int fd, const std::string& copy, TCopy& made)
+{
+    made = TCopy::None;
+    struct stat info {};
+    if (fstatat(folder, copy.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+        made = TCopy::Kept;
+        return 0;
+    }
+    std::string content;
+    if (const int error = ReadAll(fd, content))
+        return error;
+    std::string temporary;
+    // The copy is the user's own, whoever may read the file.
+    TFd out = CreateTemporary(folder, temporary, 0600);
+    if (!out) {
+        const int error = errno;
+        if (FolderRefuses(error) || (error == ENOSPC && NoInodesButRoom(folder, 0)))
+            return 0;
+        return error;
+    }
+    int error = WriteFlushClose(out, content);
+    if (!error && renameat(folder, temporary.c_str(), folder, copy.c_str()) != 0)
+        error = errno;
+    if (error) {
+        unlinkat(folder, temporary.c_str(), 0);
+        return FolderRefuses(error) ? 0 : error;
+    }
+    // The copy's name on the disk before the file is touched.
+    if (const TFd listing{openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)})
+        fsync(listing.Get());
+    made = TCopy::Made;
+    return 0;
+}
+
+// Makes the file hold room for the bytes before any of them is written over
+// its old content of oldSize bytes, so that a full disk, a quota or a file
+// size limit is met while the old content is still there. 0, or the error;
+// after an error the file holds its old content.
+int Reserve(int fd, off_t oldSize, std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    int error = 0;
+    do
+        error = fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) == 0 ? 0 : errno;
+    while (error == EINTR);
+    if ((error == EOPNOTSUPP || error == ENOSYS) && static_cast<off_t>(bytes.size()) > oldSize) {
+        // A file system that cannot reserve room: the bytes past the old end
+        // are written first, which takes the room for them.
+        const std::string_view tail = bytes.substr(static_cast<size_t>(oldSize));
+        error = 0;
+        for (off_t at = oldSize; !error && at < static_cast<off_t>(bytes.size());) {
+            const size_t from = static_cast<size_t>(at - oldSize);
+            const ssize_t written = pwrite(fd, tail.data() + from, tail.size() - from, at);
+            if (written > 0)
+                at += written;
+            else if (written == 0)
+                error = ENOSPC;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    } else if (error == EOPNOTSUPP || error == ENOSYS) {
+        error = 0; // nothing grows: the old blocks take the new bytes
+    }
+    if (error) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size != oldSize)
+            (void)!ftruncate(fd, oldSize);
+    }
+    return error;
+}
+
+enum class TInPlace {
+    Linked,  // the file has a second name: written in place only while it has
+    Refused, // the rename cannot be done or would change more than the content
+};
+
+// The existing file, the one target names and describes, written in place:
+// locked, its old content kept in a copy beside it, room for the new bytes
+// reserved, the bytes written, the rest cut off, flushed; then the copy is
+// removed. A full disk, a quota or a file size limit fails before the old
+// content is touched. Where the folder takes no new file, or any it takes
+// could not be removed again, or the file cannot be read, there is no copy.
+// Empty where the file is no longer the one described, or has lost its
+// second name, so that the save looks again.
+std::optional<TReplaceOutcome> WriteInPlace(const TTarget& target, std::string_view bytes, TInPlace why,
+                                            bool copyAllowed)
+{
+    const int folder = target.Folder.Get();
+    const char* name = target.Name.c_str();
+    bool readable = true;
+    TFd fd(openat(folder, name, O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd && errno == EACCES) {
+        readable = false;
+        fd = TFd(openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    }
+    if (!fd)
+        return errno == ENOENT || errno == ELOOP ? std::nullopt
+                                                 : std::optional(Failure(TReplaceResult::CreateFailed, errno));
+    struct stat info {};
+    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (!SameFile(info, target.Info))
+        return std::nullopt;
+    if (const int error = LockForWriting(fd.Get()))
+        return Failure(TReplaceResult::CreateFailed, error);
+    // Another save may have replaced the file while this one waited.
+    struct stat named {};
+    if (fstat(fd.Get(), &info) != 0 || fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(info, named) || (why == TInPlace::Linked && info.st_nlink < 2))
+        return std::nullopt;
+
+    const std::string copy = CopyName(fd.Get());
+    TCopy copied = TCopy::None;
+    if (readable && copyAllowed) {
+        if (const int error = KeepOldContent(folder, fd.Get(), copy, copied))
+            return Failure(TReplaceResult::WriteFailed, error);
+    }
+    if (const int error = Reserve(fd.Get(), info.st_size, bytes)) {
+        // A copy an earlier save left may hold more than the file now.
+        if (copied == TCopy::Made)
+            unlinkat(folder, copy.c_str(), 0);
+        return Failure(TReplaceResult::WriteFailed, error);
+    }
+    if (const int error = WriteFlushClose(fd, bytes, info.st_size))
+        return Failure(TReplaceResult::WriteFailed, error);
+    if (copied != TCopy::None)
+        unlinkat(folder, copy.c_str(), 0);
+    return TReplaceOutcome{};
+}
+
+// A file new in a folder that takes names but lets none go (append-only):
+// made under its own name and written there, as no temporary file could be
+// removed again.
+std::optional<TReplaceOutcome> WriteNew(const TTarget& target, std::string_view bytes, int listing)
+{
+    TFd fd(openat(target.Folder.Get(), target.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd)
+        return errno == EEXIST ? std::nullopt : std::optional(Failure(TReplaceResult::CreateFailed, errno));
+    if (const int error = WriteFlushClose(fd, bytes))
+        return Failure(TReplaceResult::WriteFailed, error);
+    if (listing >= 0 && fsync(listing) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return Failure(TReplaceResult::WriteFailed, errno);
+    return TReplaceOutcome{};
+}
+
+// One look at the target and the save that follows from it; empty where
+// what was found changed under the save (another program replaced or linked
+// the file), so that it looks again.
+std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, std::string_view bytes)
 {
     TTarget target;
     if (const int error = OpenTarget(path, target))
@@ -405,43 +606,59 @@ TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
     const TFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     RemoveStaleTemporaries(listing.Get());
 
+    // A temporary file that could not be removed again would stay for good.
+    const bool removable = NamesCanBeRemoved(listing.Get());
+    if (!removable)
+        return target.Exists ? WriteInPlace(target, bytes, TInPlace::Refused, false)
+                             : WriteNew(target, bytes, listing.Get());
     // A second name would keep the old content after a rename.
     if (target.Exists && target.Info.st_nlink > 1)
-        return WriteInPlace(target, bytes);
+        return WriteInPlace(target, bytes, TInPlace::Linked, true);
 
     std::string temporary;
     TFd fd = CreateTemporary(folder, temporary);
     if (!fd) {
         const int error = errno;
         if (target.Exists && (FolderRefuses(error) || (error == ENOSPC && NoInodesButRoom(folder, bytes.size()))))
-            return WriteInPlace(target, bytes);
+            return WriteInPlace(target, bytes, TInPlace::Refused, true);
         return Failure(TReplaceResult::CreateFailed, error);
     }
-    if (target.Exists && !KeepIdentity(target, fd.Get())) {
+    const auto giveUp = [&] {
         fd.Close();
         unlinkat(folder, temporary.c_str(), 0);
-        return WriteInPlace(target, bytes);
+    };
+    if (target.Exists) {
+        // The new file is made what the file under the name is now, read
+        // from that file itself, whatever another program did since the
+        // first look.
+        const TFd current(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const int openError = current ? 0 : errno;
+        struct stat now {};
+        if (!current && openError != EACCES) {
+            giveUp();
+            return std::nullopt; // gone or no longer a file: looked at anew
+        }
+        if (current && (fstat(current.Get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_nlink > 1)) {
+            giveUp();
+            return std::nullopt;
+        }
+        if (!current || !KeepIdentity(current.Get(), now, fd.Get())) {
+            giveUp();
+            if (current)
+                target.Info = now;
+            return WriteInPlace(target, bytes, TInPlace::Refused, true);
+        }
     }
 
-    int error = 0;
-    bool written = WriteAll(fd.Get(), bytes, error);
-    if (written && fsync(fd.Get()) != 0) {
-        error = errno;
-        written = false;
-    }
-    if (const int closeError = fd.Close(); closeError && written) {
-        error = closeError;
-        written = false;
-    }
-    if (!written) {
+    if (const int error = WriteFlushClose(fd, bytes)) {
         unlinkat(folder, temporary.c_str(), 0);
         return Failure(TReplaceResult::WriteFailed, error);
     }
     if (renameat(folder, temporary.c_str(), folder, name) != 0) {
-        error = errno;
+        const int error = errno;
         unlinkat(folder, temporary.c_str(), 0);
         if (target.Exists && FolderRefuses(error))
-            return WriteInPlace(target, bytes);
+            return WriteInPlace(target, bytes, TInPlace::Refused, true);
         return Failure(TReplaceResult::CreateFailed, error);
     }
     // The target holds the new bytes now. Where the folder can be flushed, a
@@ -450,7 +667,20 @@ TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
     // cannot flush a folder; the rename stands there as it is.
     if (listing && fsync(listing.Get()) != 0 && errno != EINVAL && errno != ENOTSUP)
         return Failure(TReplaceResult::WriteFailed, errno);
-    return {};
+    return TReplaceOutcome{};
+}
+
+} // namespace
+
+TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
+{
+    // Each look that finds the file changed is one more program's save in
+    // between; so many in a row mean the file is never still.
+    for (int look = 0; look < 100; ++look) {
+        if (auto outcome = ReplaceAsFound(path, bytes))
+            return *outcome;
+    }
+    return Failure(TReplaceResult::CreateFailed, EBUSY);
 }
 
 fs::path FullPath(const fs::path& path)
@@ -462,7 +692,7 @@ fs::path FullPath(const fs::path& path)
 
 std::string PathToUtf8(const fs::path& path)
 {
-    return path.native();
+    return ValidUtf8(path.native());
 }
 
 } // namespace zettlon::platform
