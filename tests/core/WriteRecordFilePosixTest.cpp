@@ -7,8 +7,11 @@
 
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -30,9 +33,43 @@ using namespace testing_files;
 // that one call after the file's own flush succeeded, so the system call
 // is answered here for folders while gFolderFlushError is set; every other
 // flush, and every flush while it is 0, goes to the system.
+//
+// The calls that change a file's content or name are passed on to the
+// system too, and noted: while gTracing is set, each in gTrace, with the
+// file's number; at any time, a file with one name changed in place
+// (reserved or cut) in gInPlaceOnOneName.
 namespace {
 std::atomic<int> gFolderFlushError{0};
 std::atomic<int> gFolderFlushes{0};
+std::atomic<int> gInPlaceOnOneName{0};
+
+struct TCall {
+    std::string What; // "write", "flush", "reserve", "cut", "rename", "remove"
+    ino_t File;       // the file written, flushed or renamed; the folder flushed
+    std::string Name; // the new name of a rename, the name removed
+    bool operator==(const TCall&) const = default;
+};
+std::atomic<bool> gTracing{false};
+std::vector<TCall> gTrace;
+
+void Note(const char* what, int fd, const char* name = "")
+{
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return;
+    const std::string call = what;
+    if ((call == "reserve" || call == "cut") && S_ISREG(info.st_mode) && info.st_nlink == 1)
+        ++gInPlaceOnOneName;
+    if (gTracing)
+        gTrace.push_back({call, info.st_ino, name});
+}
+
+void NoteAt(const char* what, int folder, const char* name, const char* newName)
+{
+    struct stat info {};
+    if (gTracing && fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        gTrace.push_back({what, info.st_ino, newName});
+}
 } // namespace
 
 extern "C" int fsync(int fd)
@@ -45,7 +82,54 @@ extern "C" int fsync(int fd)
             return -1;
         }
     }
+    Note("flush", fd);
     return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    Note("write", fd);
+    return syscall(SYS_pwrite64, fd, buffer, count, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset)
+{
+    return pwrite(fd, buffer, count, offset);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    Note("reserve", fd);
+    return static_cast<int>(syscall(SYS_fallocate, fd, mode, offset, length));
+}
+
+extern "C" int fallocate64(int fd, int mode, off_t offset, off_t length)
+{
+    return fallocate(fd, mode, offset, length);
+}
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    Note("cut", fd);
+    return static_cast<int>(syscall(SYS_ftruncate, fd, length));
+}
+
+extern "C" int ftruncate64(int fd, off_t length)
+{
+    return ftruncate(fd, length);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    NoteAt("rename", fromFolder, from, to);
+    return static_cast<int>(syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
+}
+
+extern "C" int unlinkat(int folder, const char* name, int flags)
+{
+    if (gTracing)
+        gTrace.push_back({"remove", 0, name});
+    return static_cast<int>(syscall(SYS_unlinkat, folder, name, flags));
 }
 
 namespace {
@@ -155,11 +239,13 @@ class PosixFileTest : public TempFolderTest {
 protected:
     void TearDown() override
     {
-        for (const auto& p : Immutable) {
-            SetImmutable(p, false);
+        for (const auto& [p, flag] : Flagged) {
+            SetFlag(p, flag, false);
         }
         for (auto it = Mounts.rbegin(); it != Mounts.rend(); ++it)
             umount2(it->c_str(), MNT_DETACH);
+        for (const auto& image : Images)
+            fs::remove(image);
         TempFolderTest::TearDown();
     }
 
@@ -181,8 +267,10 @@ protected:
         return true;
     }
 
-    // Sets or clears the immutable flag; false, with errno, where it cannot.
-    bool SetImmutable(const fs::path& p, bool on)
+    bool SetImmutable(const fs::path& p, bool on) { return SetFlag(p, FS_IMMUTABLE_FL, on); }
+
+    // Sets or clears a flag of a folder (chattr); false, with errno, where it cannot.
+    bool SetFlag(const fs::path& p, int flag, bool on)
     {
         const int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
@@ -190,14 +278,14 @@ protected:
         int flags = 0;
         bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
         if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            flags = on ? (flags | flag) : (flags & ~flag);
             done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
         }
         const int error = errno;
         close(fd);
         errno = error;
         if (done && on)
-            Immutable.push_back(p);
+            Flagged.emplace_back(p, flag);
         return done;
     }
 
@@ -223,7 +311,9 @@ protected:
     }
 
     std::vector<fs::path> Mounts;
-    std::vector<fs::path> Immutable;
+    std::vector<std::pair<fs::path, int>> Flagged;
+    // Images of file systems in the build folder, mounted by the test.
+    std::vector<fs::path> Images;
 };
 
 } // namespace
@@ -522,30 +612,309 @@ TEST_F(PosixFileTest, NoInodesLeftHasTheFileWrittenInPlaceButAFullDiskDoesNot)
     EXPECT_EQ(Entries(Folder), entries);
 }
 
-TEST_F(PosixFileTest, FailedWriteInPlaceLeavesWhatWasWritten)
+TEST_F(PosixFileTest, WriteInPlaceThatDoesNotFitKeepsTheOldContent)
 {
-    if (!MountTmpfs("size=64k"))
+    if (!MountTmpfs("size=256k"))
         GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+    const std::string old(30000, 'o');   // 8 pages
+    const std::string big(50000, 'n');   // 13 pages
+    const std::string small(10000, 's'); // 3 pages
+    struct Case {
+        const char* name;
+        const std::string& text;
+        int pagesFree;    // on the disk when the save starts
+        rlim_t sizeLimit; // of a file, for the saving process
+    };
+    const Case cases[] = {
+        {"room for the copy, not for the new content", big, 10, RLIM_INFINITY},
+        {"no room for the copy", small, 4, RLIM_INFINITY},
+        {"a file size limit below the new size", big, 40, 40000},
+    };
+    const fs::path target = Folder / "E1.txt";
+    for (const auto& c : cases) {
+        Put(target, old);
+        ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
+        const int pages = FillDisk();
+        for (int i = 0; i < c.pagesFree; ++i)
+            fs::remove(Folder / ("f" + std::to_string(i)));
+        const auto entries = Entries(Folder);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        rlimit limit = oldLimit;
+        limit.rlim_cur = c.sizeLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const std::string message = MessageOf(target, c.text);
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(message, "Stream-Schreibfehler") << c.name;
+        EXPECT_EQ(Read(target), old) << c.name;
+        EXPECT_EQ(Read(Folder / "E1b.txt"), old) << c.name;
+        EXPECT_EQ(Entries(Folder), entries) << c.name << ": no copy and no temporary file is left";
+
+        // Saving again, once there is room, writes the whole file.
+        for (int i = c.pagesFree; i < pages; ++i)
+            fs::remove(Folder / ("f" + std::to_string(i)));
+        EXPECT_EQ(MessageOf(target, c.text), "") << c.name;
+        EXPECT_EQ(Read(Folder / "E1b.txt"), c.text) << c.name;
+        EXPECT_EQ(Entries(Folder), (std::set<std::string>{"E1.txt", "E1b.txt"})) << c.name;
+        fs::remove(Folder / "E1b.txt");
+    }
+}
+
+TEST_F(PosixFileTest, CallsThatMakeASaveDurableComeInTheirOrder)
+{
+    const fs::path target = Folder / "E1.txt";
+    const ino_t folder = StatOf(Folder).st_ino;
+    const auto traced = [&](const std::string& text) {
+        gTrace.clear();
+        gTracing = true;
+        const std::string message = MessageOf(target, text);
+        gTracing = false;
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(Read(target), text);
+        return gTrace;
+    };
+    // Where in the trace a call is; past its end if it is not there.
+    const auto at = [](const std::vector<TCall>& trace, const TCall& call, size_t from = 0) {
+        return static_cast<size_t>(std::find(trace.begin() + static_cast<long>(from), trace.end(), call) -
+                                   trace.begin());
+    };
+
+    // By the rename: the new file written and flushed, renamed over the
+    // target, then the folder flushed; nothing of the old file touched.
+    Put(target, kOld);
+    const ino_t old = StatOf(target).st_ino;
+    auto trace = traced(kRecord);
+    const ino_t fresh = StatOf(target).st_ino;
+    ASSERT_NE(fresh, old);
+    const size_t written = at(trace, {"write", fresh, ""});
+    const size_t flushed = at(trace, {"flush", fresh, ""}, written);
+    const size_t renamed = at(trace, {"rename", fresh, "E1.txt"}, flushed);
+    const size_t folderFlushed = at(trace, {"flush", folder, ""}, renamed);
+    EXPECT_LT(folderFlushed, trace.size()) << "written, flushed, renamed, folder flushed";
+    for (const auto& call : trace) {
+        EXPECT_NE(call.File, old) << call.What;
+    }
+
+    // In place: the old content in a copy, whole under its own name and that
+    // name flushed, before the file is reserved, written and flushed; then
+    // the copy goes.
+    ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
+    trace = traced(std::string(5000, 'x'));
+    ASSERT_EQ(StatOf(target).st_ino, fresh);
+    const auto copy = std::find_if(trace.begin(), trace.end(), [](const TCall& call) {
+        return call.What == "rename" && call.Name.rfind(".zettlon-kopie-", 0) == 0;
+    });
+    ASSERT_NE(copy, trace.end());
+    const size_t copyRenamed = static_cast<size_t>(copy - trace.begin());
+    EXPECT_LT(at(trace, {"flush", copy->File, ""}), copyRenamed) << "the copy flushed before it takes its name";
+    const size_t copyNamed = at(trace, {"flush", folder, ""}, copyRenamed);
+    const size_t reserved = at(trace, {"reserve", fresh, ""}, copyNamed);
+    const size_t writtenInPlace = at(trace, {"write", fresh, ""}, reserved);
+    const size_t flushedInPlace = at(trace, {"flush", fresh, ""}, writtenInPlace);
+    const size_t copyRemoved = at(trace, {"remove", 0, copy->Name}, flushedInPlace);
+    EXPECT_LT(copyRemoved, trace.size()) << "copy named and flushed, file reserved, written, flushed, copy removed";
+    EXPECT_EQ(at(trace, {"write", fresh, ""}), writtenInPlace) << "nothing written before the reservation";
+    EXPECT_EQ(Entries(Folder), (std::set<std::string>{"E1.txt", "E1b.txt"}));
+
+    // A shorter text has the rest cut off after it is written.
+    trace = traced("kurz");
+    const size_t cut = at(trace, {"cut", fresh, ""});
+    EXPECT_LT(at(trace, {"write", fresh, ""}), cut);
+    EXPECT_LT(cut, at(trace, {"flush", fresh, ""}, cut));
+    EXPECT_EQ(Read(Folder / "E1b.txt"), "kurz");
+}
+
+TEST_F(PosixFileTest, SavesOfOneFileByTwoProgramsAreAlwaysWholeAndNeverInPlace)
+{
+    // Two programs save one file by turns as fast as they can, while this
+    // one reads it; then both are killed at random moments. The file has
+    // one name all along, so no save writes it in place, whatever the other
+    // does in between; the programs save as an unprivileged user.
+    ASSERT_EQ(chown(Folder.c_str(), TestUser(), TestGroup()), 0);
     const fs::path target = Folder / "E1.txt";
     Put(target, kOld);
-    ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
-    const int pages = FillDisk();
-    ASSERT_GT(pages, 1);
-    // The old content's page is freed when the file is emptied: one page of
-    // the three is written, then the disk is full.
-    const std::string big(3 * 4096, 'r');
-    EXPECT_EQ(MessageOf(target, big), "Stream-Schreibfehler");
-    const std::string left = Read(target);
-    EXPECT_LT(left.size(), big.size());
-    EXPECT_EQ(left, big.substr(0, left.size())) << "the bytes written, nothing of the old content";
-    EXPECT_EQ(Read(Folder / "E1b.txt"), left);
-    EXPECT_EQ(Entries(Folder).size(), static_cast<size_t>(pages) + 2) << "no temporary file is left";
+    ASSERT_EQ(chown(target.c_str(), TestUser(), TestGroup()), 0);
+    const std::vector<std::vector<std::string>> texts = {{std::string(3000, 'a'), std::string(9000, 'b')},
+                                                         {std::string(6000, 'c'), std::string(500, 'd')}};
+    const auto whole = [&](const std::string& content) {
+        if (content == kOld)
+            return true;
+        for (const auto& own : texts)
+            if (std::find(own.begin(), own.end(), content) != own.end())
+                return true;
+        return false;
+    };
+    // A saving program: exits 0 after rounds saves (never, with 0) if each
+    // succeeded and none wrote the file in place.
+    const auto startSaver = [&](const std::vector<std::string>& own, int rounds) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (IsRoot() && (setgroups(0, nullptr) != 0 || setgid(kGroup) != 0 || setuid(kUser) != 0))
+                _exit(3);
+            gInPlaceOnOneName = 0; // what this process did before the fork
+            bool failed = false;
+            for (int i = 0; rounds == 0 || i < rounds; ++i)
+                failed = !MessageOf(target, own[static_cast<size_t>(i) % own.size()]).empty() || failed;
+            _exit((failed ? 1 : 0) | (gInPlaceOnOneName ? 2 : 0));
+        }
+        return child;
+    };
 
-    // Saving again, once there is room, writes the whole file.
-    for (int i = 0; i < 4; ++i)
-        fs::remove(Folder / ("f" + std::to_string(i)));
-    EXPECT_EQ(MessageOf(target, big), "");
-    EXPECT_EQ(Read(Folder / "E1b.txt"), big);
+    const pid_t savers[2] = {startSaver(texts[0], 1500), startSaver(texts[1], 1500)};
+    int reads = 0, torn = 0, running = 2, statuses[2] = {-1, -1};
+    while (running > 0) {
+        ++reads;
+        const std::string content = Read(target);
+        if (!whole(content) && ++torn <= 3)
+            ADD_FAILURE() << "read " << reads << ": " << content.size() << " bytes";
+        for (int k = 0; k < 2; ++k) {
+            if (statuses[k] == -1 && waitpid(savers[k], &statuses[k], WNOHANG) == savers[k])
+                --running;
+        }
+    }
+    for (const int status : statuses) {
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a save failed, 2: a file with one name written in place";
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 100);
+    EXPECT_TRUE(whole(Read(target)));
+    EXPECT_EQ(StatOf(target).st_uid, TestUser());
+
+    for (int round = 0; round < 150; ++round) {
+        const pid_t pair[2] = {startSaver(texts[0], 0), startSaver(texts[1], 0)};
+        usleep(static_cast<useconds_t>(500 + (round * 619) % 6000));
+        for (const pid_t child : pair)
+            kill(child, SIGKILL);
+        for (const pid_t child : pair) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": " << status;
+        }
+        const std::string content = Read(target);
+        ASSERT_TRUE(whole(content)) << "round " << round << ": " << content.size() << " bytes";
+    }
+    // What the killed saves left is all of the temporary naming.
+    for (const auto& name : Entries(Folder)) {
+        if (name != "E1.txt") {
+            EXPECT_EQ(name.substr(0, 9), ".zettlon-") << name;
+            EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
+        }
+    }
+}
+
+TEST_F(PosixFileTest, LinkedFileKilledAtAnyMomentIsWholeInTheFileOrItsCopy)
+{
+    // A file with a second name is written in place; killed at any moment,
+    // the old or the new record is whole in the file or in the copy beside
+    // it, and the next save that ends removes the copy.
+    const fs::path target = Folder / "E1.txt";
+    const std::string first(256 * 1024, '1');
+    const std::string second(200 * 1024, '2');
+    Put(target, kOld);
+    ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
+    const auto whole = [&](const std::string& content) {
+        return content == kOld || content == first || content == second;
+    };
+    const auto copies = [&] {
+        std::vector<std::string> found;
+        for (const auto& name : Entries(Folder)) {
+            if (name.rfind(".zettlon-kopie-", 0) == 0)
+                found.push_back(name);
+        }
+        return found;
+    };
+    int partial = 0;
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                MessageOf(target, i % 2 ? second : first);
+        }
+        usleep(static_cast<useconds_t>(300 + (round * 397) % 6000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string content = Read(target);
+        ASSERT_EQ(Read(Folder / "E1b.txt"), content);
+        const auto found = copies();
+        ASSERT_LE(found.size(), 1u) << "round " << round;
+        if (!whole(content)) {
+            ++partial;
+            ASSERT_EQ(found.size(), 1u) << "round " << round << ": " << content.size() << " bytes and no copy";
+            const std::string kept = Read(Folder / found.front());
+            ASSERT_TRUE(whole(kept)) << "round " << round << ": the copy holds " << kept.size() << " bytes";
+        }
+    }
+    std::printf("%d of 200 kills left the file partial, its copy whole\n", partial);
+    EXPECT_EQ(MessageOf(target, kRecord), "");
+    EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
+    EXPECT_TRUE(copies().empty());
+}
+
+TEST_F(PosixFileTest, AppendOnlyFolderGetsNoTemporaryFile)
+{
+    // A folder that takes names but lets none go (chattr +a) would keep
+    // every temporary file for good: its files are written in place, new
+    // ones under their own names. An ext4 file system of the test's own,
+    // since not every file system knows the flag.
+    if (!IsRoot())
+        GTEST_SKIP() << "only root may mount a file system and make a folder append-only";
+    const fs::path image = fs::path(ZETTLON_TEST_SCRATCH) / ("append-only-" + std::to_string(getpid()) + ".ext4");
+    const fs::path disk = Folder / "platte";
+    fs::create_directory(disk);
+    {
+        std::ofstream(image).close();
+        fs::resize_file(image, 8 << 20);
+    }
+    const std::string make = "mkfs.ext4 -q -F '" + image.string() + "' >/dev/null 2>&1";
+    const std::string mountIt = "mount -o loop '" + image.string() + "' '" + disk.string() + "' >/dev/null 2>&1";
+    const bool made = std::system(make.c_str()) == 0;
+    const bool mounted = made && std::system(mountIt.c_str()) == 0;
+    if (mounted)
+        Mounts.push_back(disk);
+    if (!mounted) {
+        fs::remove(image);
+        GTEST_SKIP() << (made ? "no loop device may be mounted here" : "mkfs.ext4 is missing");
+    }
+    Images.push_back(image);
+    const fs::path folder = disk / "reihe";
+    fs::create_directory(folder);
+    const fs::path target = folder / "E1.txt";
+    Put(target, kOld);
+    ASSERT_TRUE(SetFlag(folder, FS_APPEND_FL, true)) << std::strerror(errno);
+    const ino_t inode = StatOf(target).st_ino;
+
+    EXPECT_EQ(MessageOf(target, kRecord), "");
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    EXPECT_EQ(MessageOf(target, "kurz"), "") << "a shorter text";
+    EXPECT_EQ(Read(target), "kurz");
+    EXPECT_EQ(MessageOf(folder / "E2.txt", kRecord), "") << "a new file";
+    EXPECT_EQ(Read(folder / "E2.txt"), kRecord);
+    EXPECT_EQ(MessageOf(folder / "E2.txt", "zweiter Text"), "");
+    EXPECT_EQ(Read(folder / "E2.txt"), "zweiter Text");
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{"E1.txt", "E2.txt"}));
+    // The flag held: nothing could be removed there.
+    EXPECT_NE(unlink(target.c_str()), 0);
+}
+
+TEST_F(PosixFileTest, NameThatIsNotUtf8IsShownWithReplacementCharacters)
+{
+    // A folder name in Latin-1, as an old system wrote it: "Müll", with a
+    // sequence cut short and a valid "ä" after it.
+    const std::string latin = "M\xFCll", cut = "x\xE2\x82y\xC3\xA4";
+    const fs::path target = Folder / latin / cut / "E1.txt";
+    const std::string message = MessageOf(target, kRecord);
+    EXPECT_EQ(message, "Datei \"" + Str(Folder) +
+                           "/M\xEF\xBF\xBDll/x\xEF\xBF\xBD\xEF\xBF\xBDy\xC3\xA4/E1.txt\" kann nicht erstellt werden. "
+                           "Datei oder Verzeichnis nicht gefunden");
+    // Such a folder itself is written into as any other.
+    fs::create_directories(Folder / latin);
+    EXPECT_EQ(MessageOf(Folder / latin / "E1.txt", kRecord), "");
+    EXPECT_EQ(Read(Folder / latin / "E1.txt"), kRecord);
 }
 
 TEST_F(PosixFileTest, TwoSavesInPlaceNeverMix)
