@@ -223,7 +223,7 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
                 std::string& messages, std::string& error)
 {
     series = TSeries{};
-    series.Name = name;
+    series.Name = ValidUtf8(name); // shown in messages and the report
     std::vector<TFound> found;
     // The name chosen when the series was started ends in ".txt"; a base path
     // that itself ends so is taken as it stands when the shorter one finds nothing.
@@ -239,8 +239,8 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
         }
     }
     if (found.empty()) {
-        error = "Die Reihe \"" + name + "\" hat keine Fragebogendatei: Es gibt keine Datei \"" + Shown(series.Base) +
-                "<Nummer>.txt\".";
+        error = "Die Reihe \"" + series.Name + "\" hat keine Fragebogendatei: Es gibt keine Datei \"" +
+                Shown(series.Base) + "<Nummer>.txt\".";
         return false;
     }
 
@@ -259,7 +259,7 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
         }
         series.Numbers.push_back(file.Number);
         if (i > 0 && static_cast<std::int64_t>(file.Number) > static_cast<std::int64_t>(found[i - 1].Number) + 1) {
-            messages += GapNote(name, static_cast<std::int64_t>(found[i - 1].Number) + 1,
+            messages += GapNote(series.Name, static_cast<std::int64_t>(found[i - 1].Number) + 1,
                                 static_cast<std::int64_t>(file.Number) - 1);
             messages += NewLine;
         }

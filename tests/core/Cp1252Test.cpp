@@ -168,3 +168,24 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
                                          "?!");
     EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");
 }
+
+TEST(ValidUtf8, BytesThatStartNoCharacterBecomeReplacementCharacters)
+{
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Ergebniss1.txt", "Ergebniss1.txt"},
+        {"W\xC3\xBCnsche \xE2\x82\xAC \xF0\x9F\x98\x80", "W\xC3\xBCnsche \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"M\xFCll", "M" + r + "ll"},                 // Latin-1
+        {"\x80x\xBF", r + "x" + r},                  // stray continuation bytes
+        {"a\xE2\x82", "a" + r + r},                  // cut at the end
+        {"\xE2\x82z", r + r + "z"},                  // cut in the middle
+        {"\xC0\xAF\xE0\x80\xAF", r + r + r + r + r}, // overlong forms
+        {"\xED\xA0\x80", r + r + r},                 // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},         // past U+10FFFF
+        {"\xF8\xFF\xFE", r + r + r},                 // never in UTF-8
+    };
+    for (const auto& [bytes, shown] : cases) {
+        EXPECT_EQ(ValidUtf8(bytes), shown) << bytes;
+    }
+}

@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sys/stat.h>
 #include <vector>
 
@@ -189,4 +190,33 @@ TEST_F(WriteRecordFileTest, TemporaryFilesOfInterruptedSavesAreRemovedAfterAnHou
     fs::last_write_time(Folder / stale[1], twoHoursAgo);
     WriteRecordFile(Folder / "Ergebniss3.txt", kRecord);
     EXPECT_TRUE(fs::exists(Folder / stale[1]));
+}
+
+TEST_F(WriteRecordFileTest, FolderMadeAgainIsLookedThroughAgain)
+{
+    // A folder removed and made again under the same name, which on many
+    // file systems gives it the old one's number too, is a new folder: its
+    // first save looks through it.
+    const fs::path folder = Folder / "Reihe";
+    const std::string stale = ".zettlon-0123456789ab.tmp";
+    const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::create_directory(folder);
+#ifndef _WIN32
+    struct stat first {};
+    ASSERT_EQ(stat(folder.c_str(), &first), 0);
+#endif
+    WriteRecordFile(folder / "Ergebniss1.txt", kRecord);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+#ifndef _WIN32
+    struct stat again {};
+    ASSERT_EQ(stat(folder.c_str(), &again), 0);
+    if (again.st_ino != first.st_ino)
+        std::printf("the folder made again has another number (%llu, not %llu)\n",
+                    static_cast<unsigned long long>(again.st_ino), static_cast<unsigned long long>(first.st_ino));
+#endif
+    Put(folder / stale, "halb");
+    fs::last_write_time(folder / stale, twoHoursAgo);
+    WriteRecordFile(folder / "Ergebniss1.txt", kRecord);
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"Ergebniss1.txt"});
 }

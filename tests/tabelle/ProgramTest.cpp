@@ -136,6 +136,33 @@ TEST_F(TabelleTest, ExitStatusesOfTheProgram)
     ExpectReason(FirstLine(noFolder.Err), "Der Ordner \"" + Str(Folder / "fehlt") + "\" kann nicht gelesen werden: ");
 }
 
+#ifndef _WIN32
+TEST_F(TabelleTest, NamesThatAreNotUtf8AreShownWithReplacementCharacters)
+{
+    // A folder named in Latin-1 ("M\xFCll"): its series is read, and every
+    // message names it with U+FFFD for the stray byte.
+    const fs::path latin = Folder / "M\xFCll";
+    fs::create_directory(latin);
+    Put(latin / "Ergebniss1.txt", Record({"A = 1"}));
+    Put(latin / "Ergebniss3.txt", Record({"A = 3"}));
+    const std::string shown = Str(Folder) + "/M\xEF\xBF\xBDll";
+    const auto gap = RunProgram({(latin / "Ergebniss").string()});
+    EXPECT_EQ(gap.Status, 0) << gap.Err;
+    EXPECT_EQ(gap.Out, kBom + "Nummer;A\r\n1;1\r\n3;3\r\n");
+    EXPECT_EQ(Lines(gap.Err),
+              (std::vector<std::string>{"Hinweis: In der Reihe \"" + shown + "/Ergebniss\" fehlt der Fragebogen 2."}));
+    const auto none = RunProgram({(latin / "Keine").string()});
+    EXPECT_EQ(none.Status, 2);
+    EXPECT_EQ(Lines(none.Err), (std::vector<std::string>{"Die Reihe \"" + shown +
+                                                         "/Keine\" hat keine Fragebogendatei: Es gibt keine Datei \"" +
+                                                         shown + "/Keine<Nummer>.txt\"."}));
+    const auto output = RunProgram({"-o", (latin / "fehlt" / "t.csv").string(), (latin / "Ergebniss").string()});
+    EXPECT_EQ(output.Status, 2);
+    // After the hint of the gap.
+    ExpectReason(Lines(output.Err).back(), "Die Datei \"" + shown + "/fehlt/t.csv\" kann nicht erstellt werden: ");
+}
+#endif
+
 TEST_F(TabelleTest, UnreadableFileStopsEverythingWithStatusTwo)
 {
     Series({{1, Record({"A = 1"})}, {3, Record({"A = 3"})}});
