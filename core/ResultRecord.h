@@ -30,10 +30,11 @@ std::string RecordText(const std::vector<std::string>& lines);
 // - "Datei "<full path>" kann nicht erstellt werden. <reason>" when nothing
 //   was written: the file is as it was;
 // - "Stream-Schreibfehler" when the bytes could not all be written and
-//   flushed: by the temporary file, the file is as it was, unless only the
-//   flush of the folder after the rename failed, and then the file holds the
-//   new text, not known to be on the disk; in place, the file holds the bytes
-//   that were written and nothing of its old content.
+//   flushed: the file is as it was (a full disk, a quota, a file size
+//   limit), unless only the flush of the folder after the rename failed, and
+//   then the file holds the new text, not known to be on the disk; or, in
+//   place after an I/O error, the file holds what was written and the copy
+//   beside it the old content.
 // Saving again after either is safe.
 void WriteRecordFile(const std::filesystem::path& path, std::string_view text);
 
