@@ -157,7 +157,7 @@ void RemoveStaleTemporaries(int folder)
         return;
     if (self.stx_mask & STATX_BTIME) {
         const TFolderIdentity identity{(std::uint64_t(self.stx_dev_major) << 32) | self.stx_dev_minor, self.stx_ino,
-                                       self.stx_btime.tv_sec, self.stx_btime.tv_nsec};
+                                       self.stx_btime.tv_sec, self.stx_btime.tv_nsec, 0};
         if (!FirstLookInRun(identity))
             return;
     }

@@ -44,12 +44,14 @@ bool IsTemporaryName(std::basic_string_view<Char> name)
 
 // A folder as the file system knows it: the volume, the folder's number there
 // and when it was made. A folder removed and made anew may get the old one's
-// number, never its time of making.
+// number, never its time of making. Where the system keeps no such time
+// apart, the place: a number made of the folder's path.
 struct TFolderIdentity {
     std::uint64_t Volume = 0;
     std::uint64_t Number = 0;
     std::int64_t BornSeconds = 0;
     std::int64_t BornFraction = 0;
+    std::uint64_t Place = 0;
     auto operator<=>(const TFolderIdentity&) const = default;
 };
 

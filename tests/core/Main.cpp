@@ -8,6 +8,10 @@
 #include <string>
 
 #ifdef _WIN32
+#include "ResultRecord.h"
+#include "SaveLoop.h"
+#include "ZettlonError.h"
+
 #include <windows.h>
 
 // core_tests --hold-file: another program for the tests, which holds the file
@@ -29,6 +33,23 @@ static int HoldFile()
         CloseHandle(file);
     return answer == 'y' ? 0 : 1;
 }
+
+// core_tests --save-loop: another program for the tests, which saves the
+// file named by ZETTLON_SAVE_FILE over and over, by turns the two texts of
+// SaveLoopText, and writes "y" before it starts, until it is ended.
+static int SaveLoop()
+{
+    std::wstring path(32768, L'\0');
+    path.resize(GetEnvironmentVariableW(L"ZETTLON_SAVE_FILE", path.data(), static_cast<DWORD>(path.size())));
+    DWORD count = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "y", 1, &count, nullptr);
+    for (int i = 0;; ++i) {
+        try {
+            zettlon::WriteRecordFile(path, SaveLoopText(i % 2));
+        } catch (const zettlon::EZettlonError&) {
+        }
+    }
+}
 #endif
 
 // The system's error texts are checked in German, which the program shows to
@@ -38,6 +59,8 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     if (argc == 2 && std::strcmp(argv[1], "--hold-file") == 0)
         return HoldFile();
+    if (argc == 2 && std::strcmp(argv[1], "--save-loop") == 0)
+        return SaveLoop();
 #endif
 #ifndef _WIN32
     setenv("LANG", "C.UTF-8", 1);

@@ -197,6 +197,11 @@ TEST_F(WriteRecordFileTest, FolderMadeAgainIsLookedThroughAgain)
     // A folder removed and made again under the same name, which on many
     // file systems gives it the old one's number too, is a new folder: its
     // first save looks through it.
+#ifdef _WIN32
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "wine tells no folder's time of making (it gives the last write's) and gives a folder made "
+                        "again the old one's number";
+#endif
     const fs::path folder = Folder / "Reihe";
     const std::string stale = ".zettlon-0123456789ab.tmp";
     const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What only Windows has: device names in every folder, files held open
-// without sharing, and the read-only attribute.
+// without sharing, the read-only, hidden and system attributes, and saves
+// ended by another process.
 
+#include "SaveLoop.h"
 #include "TempFolder.h"
 
 #include <windows.h>
+
+#include <vector>
 
 using namespace zettlon;
 using namespace testing_files;
@@ -95,7 +99,127 @@ private:
     bool holding_ = false;
 };
 
+// Another process, this test program started with --save-loop, that saves
+// the file over and over until it is ended.
+class TSaver {
+public:
+    explicit TSaver(const fs::path& file)
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE readyRead = nullptr, readyWrite = nullptr;
+        if (!CreatePipe(&readyRead, &readyWrite, &inherit, 0))
+            return;
+        SetHandleInformation(readyRead, HANDLE_FLAG_INHERIT, 0);
+        std::wstring self(32768, L'\0');
+        self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+        std::wstring command = L"\"" + self + L"\" --save-loop";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = readyWrite;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        SetEnvironmentVariableW(L"ZETTLON_SAVE_FILE", file.c_str());
+        started_ = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                  &process_);
+        SetEnvironmentVariableW(L"ZETTLON_SAVE_FILE", nullptr);
+        CloseHandle(readyWrite);
+        char answer = 0;
+        DWORD count = 0;
+        saving_ = started_ && ReadFile(readyRead, &answer, 1, &count, nullptr) && count == 1 && answer == 'y';
+        CloseHandle(readyRead);
+    }
+    ~TSaver() { Kill(); }
+
+    bool Saving() const { return saving_; }
+
+    // Ends the process where it is, as a power cut or the task manager does.
+    void Kill()
+    {
+        if (!started_)
+            return;
+        started_ = FALSE;
+        TerminateProcess(process_.hProcess, 9);
+        WaitForSingleObject(process_.hProcess, 30000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+    BOOL started_ = FALSE;
+    bool saving_ = false;
+};
+
 } // namespace
+
+TEST_F(Win32FileTest, ReplacedFileKeepsItsAttributes)
+{
+    // A record marked hidden and system (as a school's backup tool or an
+    // administrator may mark it) is replaced, not written in place, and
+    // keeps the marks.
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), marks));
+    ASSERT_EQ(GetFileAttributesW(target.c_str()) & marks, marks);
+    WriteRecordFile(target, kRecord);
+    EXPECT_EQ(Read(target), kRecord);
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & marks, marks);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"E1.txt"});
+
+    // A file without marks gets none.
+    const fs::path plain = Folder / "E2.txt";
+    Put(plain, kOld);
+    ASSERT_TRUE(SetFileAttributesW(plain.c_str(), FILE_ATTRIBUTE_NORMAL));
+    WriteRecordFile(plain, kRecord);
+    EXPECT_EQ(Read(plain), kRecord);
+    EXPECT_EQ(GetFileAttributesW(plain.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+}
+
+TEST_F(Win32FileTest, LinkedFileEndedMidWriteIsWholeInTheFileOrItsCopy)
+{
+    // A file with a second name is written in place; its save ended at any
+    // moment leaves the old or the new record whole in the file or in the
+    // copy beside it, and the next save that ends removes the copy.
+    const fs::path target = Folder / "E1.txt";
+    Put(target, kOld);
+    ASSERT_TRUE(CreateHardLinkW((Folder / "E1b.txt").c_str(), target.c_str(), nullptr));
+    const auto whole = [](const std::string& content) {
+        return content == kOld || content == SaveLoopText(0) || content == SaveLoopText(1);
+    };
+    const auto copies = [&] {
+        std::vector<std::string> found;
+        for (const auto& name : Entries(Folder)) {
+            if (name.rfind(".zettlon-kopie-", 0) == 0)
+                found.push_back(name);
+        }
+        return found;
+    };
+    int partial = 0;
+    for (int round = 0; round < 20; ++round) {
+        {
+            TSaver saver(target);
+            ASSERT_TRUE(saver.Saving()) << "round " << round;
+            Sleep(static_cast<DWORD>(5 + (round * 37) % 60));
+            saver.Kill();
+        }
+        const std::string content = Read(target);
+        ASSERT_EQ(Read(Folder / "E1b.txt"), content);
+        const auto found = copies();
+        ASSERT_LE(found.size(), 1u) << "round " << round;
+        if (!whole(content)) {
+            ++partial;
+            ASSERT_EQ(found.size(), 1u) << "round " << round << ": " << content.size() << " bytes and no copy";
+            const std::string kept = Read(Folder / found.front());
+            ASSERT_TRUE(whole(kept)) << "round " << round << ": the copy holds " << kept.size() << " bytes";
+        }
+    }
+    std::printf("%d of 20 ends left the file partial, its copy whole\n", partial);
+    EXPECT_EQ(MessageOf(target, kRecord), "");
+    EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
+    EXPECT_TRUE(copies().empty());
+}
 
 TEST_F(Win32FileTest, DeviceNamesAreRefusedBeforeAnythingIsWritten)
 {
