@@ -6,6 +6,7 @@
 // A fresh folder for each file test, and what the tests read and write there.
 
 #include "ResultRecord.h"
+#include "SaveLoop.h"
 #include "ZettlonError.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace testing_files {
 
@@ -66,6 +68,44 @@ inline std::string MessageOf(const fs::path& target, const std::string& text)
         return e.what();
     }
     return "";
+}
+
+// The copies of the old content that saves written in place keep beside a file.
+inline std::vector<std::string> CopiesIn(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& name : Entries(folder)) {
+        if (name.rfind(".zettlon-kopie-", 0) == 0)
+            found.push_back(name);
+    }
+    return found;
+}
+
+// After saves of the texts of SaveLoopText to a file with a second name were
+// ended at a random moment: both names show one content, and where that is
+// not the old or a new record whole, the one copy beside the file is.
+// partial counts the times the file itself was not whole.
+inline ::testing::AssertionResult WholeInFileOrCopy(const fs::path& file, const fs::path& second, int& partial)
+{
+    const auto whole = [](const std::string& content) {
+        return content == kOld || content == SaveLoopText(0) || content == SaveLoopText(1);
+    };
+    const std::string content = Read(file);
+    if (Read(second) != content)
+        return ::testing::AssertionFailure() << "the two names show two contents";
+    const auto copies = CopiesIn(file.parent_path());
+    if (copies.size() > 1)
+        return ::testing::AssertionFailure() << copies.size() << " copies";
+    if (whole(content))
+        return ::testing::AssertionSuccess();
+    ++partial;
+    if (copies.empty())
+        return ::testing::AssertionFailure() << content.size() << " bytes in the file and no copy";
+    const std::string kept = Read(file.parent_path() / U8(copies.front()));
+    if (!whole(kept))
+        return ::testing::AssertionFailure()
+               << content.size() << " bytes in the file, " << kept.size() << " in the copy";
+    return ::testing::AssertionSuccess();
 }
 
 class TempFolderTest : public ::testing::Test {

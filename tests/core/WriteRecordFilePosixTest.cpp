@@ -235,6 +235,21 @@ std::string Acl(std::initializer_list<std::tuple<uint16_t, uint16_t, uint32_t>> 
 constexpr uint16_t kUserObj = 0x01, kNamedUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
 constexpr uint32_t kNoId = 0xFFFFFFFF;
 
+// A program that saves the file over and over, by turns the two texts of
+// SaveLoopText, killed after the given time.
+void SaveKilledAfter(const fs::path& target, useconds_t wait)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        for (int i = 0;; ++i)
+            MessageOf(target, SaveLoopText(i % 2));
+    }
+    usleep(wait);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
 class PosixFileTest : public TempFolderTest {
 protected:
     void TearDown() override
@@ -811,47 +826,17 @@ TEST_F(PosixFileTest, LinkedFileKilledAtAnyMomentIsWholeInTheFileOrItsCopy)
     // the old or the new record is whole in the file or in the copy beside
     // it, and the next save that ends removes the copy.
     const fs::path target = Folder / "E1.txt";
-    const std::string first(256 * 1024, '1');
-    const std::string second(200 * 1024, '2');
     Put(target, kOld);
     ASSERT_EQ(link(target.c_str(), (Folder / "E1b.txt").c_str()), 0);
-    const auto whole = [&](const std::string& content) {
-        return content == kOld || content == first || content == second;
-    };
-    const auto copies = [&] {
-        std::vector<std::string> found;
-        for (const auto& name : Entries(Folder)) {
-            if (name.rfind(".zettlon-kopie-", 0) == 0)
-                found.push_back(name);
-        }
-        return found;
-    };
     int partial = 0;
     for (int round = 0; round < 200; ++round) {
-        const pid_t child = fork();
-        if (child == 0) {
-            for (int i = 0;; ++i)
-                MessageOf(target, i % 2 ? second : first);
-        }
-        usleep(static_cast<useconds_t>(300 + (round * 397) % 6000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const std::string content = Read(target);
-        ASSERT_EQ(Read(Folder / "E1b.txt"), content);
-        const auto found = copies();
-        ASSERT_LE(found.size(), 1u) << "round " << round;
-        if (!whole(content)) {
-            ++partial;
-            ASSERT_EQ(found.size(), 1u) << "round " << round << ": " << content.size() << " bytes and no copy";
-            const std::string kept = Read(Folder / found.front());
-            ASSERT_TRUE(whole(kept)) << "round " << round << ": the copy holds " << kept.size() << " bytes";
-        }
+        SaveKilledAfter(target, static_cast<useconds_t>(300 + (round * 397) % 6000));
+        ASSERT_TRUE(WholeInFileOrCopy(target, Folder / "E1b.txt", partial)) << "round " << round;
     }
     std::printf("%d of 200 kills left the file partial, its copy whole\n", partial);
     EXPECT_EQ(MessageOf(target, kRecord), "");
     EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
-    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(CopiesIn(Folder).empty());
 }
 
 TEST_F(PosixFileTest, AppendOnlyFolderGetsNoTemporaryFile)
@@ -1074,21 +1059,11 @@ TEST_F(PosixFileTest, AttributesThatCannotBeReadHaveTheFileWrittenInPlace)
 TEST_F(PosixFileTest, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
 {
     const fs::path target = Folder / "E1.txt";
-    const std::string first(256 * 1024, '1');
-    const std::string second(200 * 1024, '2');
     Put(target, kOld);
     for (int round = 0; round < 60; ++round) {
-        const pid_t child = fork();
-        if (child == 0) {
-            for (int i = 0;; ++i)
-                MessageOf(target, i % 2 ? second : first);
-        }
-        usleep(static_cast<useconds_t>(200 + (round * 397) % 5000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        SaveKilledAfter(target, static_cast<useconds_t>(200 + (round * 397) % 5000));
         const std::string content = Read(target);
-        ASSERT_TRUE(content == kOld || content == first || content == second)
+        ASSERT_TRUE(content == kOld || content == SaveLoopText(0) || content == SaveLoopText(1))
             << "round " << round << ": " << content.size() << " bytes";
     }
     // What the killed saves left is all of the temporary naming.

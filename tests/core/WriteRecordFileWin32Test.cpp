@@ -38,6 +38,38 @@ std::string SystemText(DWORD error)
     return text;
 }
 
+// This test program started again with the option, for the file named in
+// the environment variable, reading the input given; true once it has
+// answered "y" on its output.
+bool StartSelf(const wchar_t* option, const wchar_t* variable, const fs::path& file, HANDLE input,
+               PROCESS_INFORMATION& process, BOOL& started)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readyRead = nullptr, readyWrite = nullptr;
+    if (!CreatePipe(&readyRead, &readyWrite, &inherit, 0))
+        return false;
+    SetHandleInformation(readyRead, HANDLE_FLAG_INHERIT, 0);
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::wstring command = L"\"" + self + L"\" " + option;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = readyWrite;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    SetEnvironmentVariableW(variable, file.c_str());
+    started =
+        CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(variable, nullptr);
+    CloseHandle(readyWrite);
+    char answer = 0;
+    DWORD count = 0;
+    const bool ready = started && ReadFile(readyRead, &answer, 1, &count, nullptr) && count == 1 && answer == 'y';
+    CloseHandle(readyRead);
+    return ready;
+}
+
 // Another process, this test program started with --hold-file, that holds
 // the file open without sharing until it is let go.
 class THolder {
@@ -45,30 +77,12 @@ public:
     explicit THolder(const fs::path& file)
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE readyRead = nullptr, readyWrite = nullptr, goRead = nullptr;
-        if (!CreatePipe(&readyRead, &readyWrite, &inherit, 0) || !CreatePipe(&goRead, &go_, &inherit, 0))
+        HANDLE goRead = nullptr;
+        if (!CreatePipe(&goRead, &go_, &inherit, 0))
             return;
-        SetHandleInformation(readyRead, HANDLE_FLAG_INHERIT, 0);
         SetHandleInformation(go_, HANDLE_FLAG_INHERIT, 0);
-        std::wstring self(32768, L'\0');
-        self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-        std::wstring command = L"\"" + self + L"\" --hold-file";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = goRead;
-        startup.hStdOutput = readyWrite;
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        SetEnvironmentVariableW(L"ZETTLON_HOLD_FILE", file.c_str());
-        started_ = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                  &process_);
-        SetEnvironmentVariableW(L"ZETTLON_HOLD_FILE", nullptr);
+        holding_ = StartSelf(L"--hold-file", L"ZETTLON_HOLD_FILE", file, goRead, process_, started_);
         CloseHandle(goRead);
-        CloseHandle(readyWrite);
-        char answer = 0;
-        DWORD count = 0;
-        holding_ = started_ && ReadFile(readyRead, &answer, 1, &count, nullptr) && count == 1 && answer == 'y';
-        CloseHandle(readyRead);
     }
     ~THolder() { LetGo(); }
 
@@ -105,29 +119,8 @@ class TSaver {
 public:
     explicit TSaver(const fs::path& file)
     {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE readyRead = nullptr, readyWrite = nullptr;
-        if (!CreatePipe(&readyRead, &readyWrite, &inherit, 0))
-            return;
-        SetHandleInformation(readyRead, HANDLE_FLAG_INHERIT, 0);
-        std::wstring self(32768, L'\0');
-        self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-        std::wstring command = L"\"" + self + L"\" --save-loop";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = readyWrite;
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        SetEnvironmentVariableW(L"ZETTLON_SAVE_FILE", file.c_str());
-        started_ = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                  &process_);
-        SetEnvironmentVariableW(L"ZETTLON_SAVE_FILE", nullptr);
-        CloseHandle(readyWrite);
-        char answer = 0;
-        DWORD count = 0;
-        saving_ = started_ && ReadFile(readyRead, &answer, 1, &count, nullptr) && count == 1 && answer == 'y';
-        CloseHandle(readyRead);
+        saving_ =
+            StartSelf(L"--save-loop", L"ZETTLON_SAVE_FILE", file, GetStdHandle(STD_INPUT_HANDLE), process_, started_);
     }
     ~TSaver() { Kill(); }
 
@@ -185,17 +178,6 @@ TEST_F(Win32FileTest, LinkedFileEndedMidWriteIsWholeInTheFileOrItsCopy)
     const fs::path target = Folder / "E1.txt";
     Put(target, kOld);
     ASSERT_TRUE(CreateHardLinkW((Folder / "E1b.txt").c_str(), target.c_str(), nullptr));
-    const auto whole = [](const std::string& content) {
-        return content == kOld || content == SaveLoopText(0) || content == SaveLoopText(1);
-    };
-    const auto copies = [&] {
-        std::vector<std::string> found;
-        for (const auto& name : Entries(Folder)) {
-            if (name.rfind(".zettlon-kopie-", 0) == 0)
-                found.push_back(name);
-        }
-        return found;
-    };
     int partial = 0;
     for (int round = 0; round < 20; ++round) {
         {
@@ -204,21 +186,12 @@ TEST_F(Win32FileTest, LinkedFileEndedMidWriteIsWholeInTheFileOrItsCopy)
             Sleep(static_cast<DWORD>(5 + (round * 37) % 60));
             saver.Kill();
         }
-        const std::string content = Read(target);
-        ASSERT_EQ(Read(Folder / "E1b.txt"), content);
-        const auto found = copies();
-        ASSERT_LE(found.size(), 1u) << "round " << round;
-        if (!whole(content)) {
-            ++partial;
-            ASSERT_EQ(found.size(), 1u) << "round " << round << ": " << content.size() << " bytes and no copy";
-            const std::string kept = Read(Folder / found.front());
-            ASSERT_TRUE(whole(kept)) << "round " << round << ": the copy holds " << kept.size() << " bytes";
-        }
+        ASSERT_TRUE(WholeInFileOrCopy(target, Folder / "E1b.txt", partial)) << "round " << round;
     }
     std::printf("%d of 20 ends left the file partial, its copy whole\n", partial);
     EXPECT_EQ(MessageOf(target, kRecord), "");
     EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
-    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(CopiesIn(Folder).empty());
 }
 
 TEST_F(Win32FileTest, DeviceNamesAreRefusedBeforeAnythingIsWritten)
