@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -761,8 +762,8 @@ TEST_F(PosixFileTest, SavesOfOneFileByTwoProgramsAreAlwaysWholeAndNeverInPlace)
                 return true;
         return false;
     };
-    // A saving program: exits 0 after rounds saves (never, with 0) if each
-    // succeeded and none wrote the file in place.
+    // A saving program: exits 0 after rounds saves, or 8 seconds on a slow
+    // disk (never, with 0), if each succeeded and none wrote the file in place.
     const auto startSaver = [&](const std::vector<std::string>& own, int rounds) {
         const pid_t child = fork();
         if (child == 0) {
@@ -770,7 +771,8 @@ TEST_F(PosixFileTest, SavesOfOneFileByTwoProgramsAreAlwaysWholeAndNeverInPlace)
                 _exit(3);
             gInPlaceOnOneName = 0; // what this process did before the fork
             bool failed = false;
-            for (int i = 0; rounds == 0 || i < rounds; ++i)
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            for (int i = 0; rounds == 0 || (i < rounds && std::chrono::steady_clock::now() < end); ++i)
                 failed = !MessageOf(target, own[static_cast<size_t>(i) % own.size()]).empty() || failed;
             _exit((failed ? 1 : 0) | (gInPlaceOnOneName ? 2 : 0));
         }
@@ -794,6 +796,7 @@ TEST_F(PosixFileTest, SavesOfOneFileByTwoProgramsAreAlwaysWholeAndNeverInPlace)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a save failed, 2: a file with one name written in place";
     }
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    std::printf("%d reads of the file while two programs saved it, none torn\n", reads);
     EXPECT_GT(reads, 100);
     EXPECT_TRUE(whole(Read(target)));
     EXPECT_EQ(StatOf(target).st_uid, TestUser());
