@@ -185,7 +185,14 @@ void RemoveStaleTemporaries(int folder)
 // it gets less the umask.
 TFd CreateTemporary(int folder, std::string& name, mode_t mode = 0666)
 {
-    static std::mt19937_64 generator{std::random_device{}()};
+    static std::mt19937_64 generator;
+    // Seeded anew in a process forked from this one, which would otherwise
+    // try the same names in the same order as every other fork.
+    static pid_t seededIn = 0;
+    if (seededIn != getpid()) {
+        generator.seed(std::random_device{}());
+        seededIn = getpid();
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         char buffer[40];
         // The prefix, kTemporaryDigits lower-case hex digits, the suffix.
@@ -549,17 +556,22 @@ std::optional<TReplaceOutcome> WriteInPlace(const TTarget& target, std::string_v
     const std::string copy = CopyName(fd.Get());
     TCopy copied = TCopy::None;
     if (readable && copyAllowed) {
-        if (const int error = KeepOldContent(folder, fd.Get(), copy, copied))
+        if (const int error = KeepOldContent(folder, fd.Get(), copy, copied)) {
+            fprintf(stderr, "DBG keep %d\n", error);
             return Failure(TReplaceResult::WriteFailed, error);
+        }
     }
     if (const int error = Reserve(fd.Get(), info.st_size, bytes)) {
+        fprintf(stderr, "DBG reserve %d\n", error);
         // A copy an earlier save left may hold more than the file now.
         if (copied == TCopy::Made)
             unlinkat(folder, copy.c_str(), 0);
         return Failure(TReplaceResult::WriteFailed, error);
     }
-    if (const int error = WriteFlushClose(fd, bytes, info.st_size))
+    if (const int error = WriteFlushClose(fd, bytes, info.st_size)) {
+        fprintf(stderr, "DBG write %d\n", error);
         return Failure(TReplaceResult::WriteFailed, error);
+    }
     if (copied != TCopy::None)
         unlinkat(folder, copy.c_str(), 0);
     return TReplaceOutcome{};

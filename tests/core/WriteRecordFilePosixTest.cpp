@@ -87,9 +87,17 @@ extern "C" int fsync(int fd)
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
+// The process is killed in the middle of its first write into this file.
+std::atomic<ino_t> gKilledWritingInto{0};
+
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
     Note("write", fd);
+    struct stat info {};
+    if (gKilledWritingInto != 0 && fstat(fd, &info) == 0 && info.st_ino == gKilledWritingInto) {
+        syscall(SYS_pwrite64, fd, buffer, count / 2, offset);
+        raise(SIGKILL);
+    }
     return syscall(SYS_pwrite64, fd, buffer, count, offset);
 }
 
@@ -839,6 +847,30 @@ TEST_F(PosixFileTest, LinkedFileKilledAtAnyMomentIsWholeInTheFileOrItsCopy)
     std::printf("%d of 200 kills left the file partial, its copy whole\n", partial);
     EXPECT_EQ(MessageOf(target, kRecord), "");
     EXPECT_EQ(Read(Folder / "E1b.txt"), kRecord);
+    EXPECT_TRUE(CopiesIn(Folder).empty());
+
+    // Killed in the middle of writing, twice: the copy made by the first
+    // save keeps the record, and the second keeps that copy as it is rather
+    // than copying the partial file; the save that ends removes it.
+    for (int kill = 0; kill < 2; ++kill) {
+        const pid_t child = fork();
+        if (child == 0) {
+            gKilledWritingInto = StatOf(target).st_ino;
+            MessageOf(target, SaveLoopText(kill));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        const std::string half = SaveLoopText(kill).substr(0, SaveLoopText(kill).size() / 2);
+        EXPECT_EQ(Read(target).substr(0, half.size()), half);
+        EXPECT_NE(Read(target), SaveLoopText(kill));
+        const auto copies = CopiesIn(Folder);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Read(Folder / copies.front()), kRecord) << "kill " << kill;
+    }
+    EXPECT_EQ(MessageOf(target, "zweiter Text"), "");
+    EXPECT_EQ(Read(Folder / "E1b.txt"), "zweiter Text");
     EXPECT_TRUE(CopiesIn(Folder).empty());
 }
 
