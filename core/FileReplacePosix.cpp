@@ -181,8 +181,8 @@ void RemoveStaleTemporaries(int folder)
     closedir(dir);
 }
 
-// A new file of the temporary naming, for the save's own eyes: mode is what
-// it gets less the umask.
+// A new file of the temporary naming in the folder, open for writing, with
+// the permission bits mode less the umask.
 TFd CreateTemporary(int folder, std::string& name, mode_t mode = 0666)
 {
     static std::mt19937_64 generator;
