@@ -210,20 +210,25 @@ private slots:
         QVERIFY(!name(W(QStringLiteral("Memo1"))).isEmpty());
         QCOMPARE(name(Field("Frame21", 1)), QStringLiteral("Frage 1:"));
     }
-    // A screen made alone looks as it does in the window: its own faces and
-    // label widths, not the window's.
+    // A screen made alone, in a stand-in for its window, looks as it does in
+    // the main window: its own faces and label widths, not the window's.
     void screensBuiltAloneLookAsInTheWindow()
     {
-        const std::pair<const char*, std::function<QWidget*()>> screens[] = {
-            {"Frame21", [] { return new TFrame2; }}, {"Frame31", [] { return new TFrame3; }},
-            {"Frame41", [] { return new TFrame4; }}, {"Frame51", [] { return new TFrame5; }},
-            {"Frame61", [] { return new TFrame6; }}, {"Frame71", [] { return new TFrame7; }},
-            {"Frame81", [] { return new TFrame8; }},
+        const std::pair<const char*, std::function<QWidget*(QWidget*)>> screens[] = {
+            {"Frame21", [](QWidget* w) { return new TFrame2(w); }},
+            {"Frame31", [](QWidget* w) { return new TFrame3(w); }},
+            {"Frame41", [](QWidget* w) { return new TFrame4(w); }},
+            {"Frame51", [](QWidget* w) { return new TFrame5(w); }},
+            {"Frame61", [](QWidget* w) { return new TFrame6(w); }},
+            {"Frame71", [](QWidget* w) { return new TFrame7(w); }},
+            {"Frame81", [](QWidget* w) { return new TFrame8(w); }},
         };
         for (const auto& [instance, make] : screens) {
-            const std::unique_ptr<QWidget> alone(make());
-            alone->show();
-            QVERIFY(QTest::qWaitForWindowExposed(alone.get()));
+            TStandInWindow window;
+            QWidget* alone = make(&window);
+            window.resize(alone->size());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
             QWidget* inWindow = Frame(instance);
             inWindow->show();
             QCOMPARE(alone->palette().color(QPalette::Window), inWindow->palette().color(QPalette::Window));
