@@ -3,6 +3,7 @@
 
 // The window's layout and fonts on the offscreen platform: places, sizes, faces, colours, names for a screen reader.
 
+#include "Design.h"
 #include "Screen.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -53,13 +54,13 @@ private slots:
         row("", "GroupBox15", 360, 624, 201, 33);
         row("", "RadioButton1", 112, 8, 41, 17);
         row("", "RadioButton30", 152, 8, 41, 17);
-        row("", "Frame21", 232, 80, 585, 489);
-        row("", "Frame31", 232, 80, 585, 489);
-        row("", "Frame41", 232, 80, 585, 489);
-        row("", "Frame51", 232, 80, 589, 489);
-        row("", "Frame61", 232, 80, 589, 489);
-        row("", "Frame71", 232, 80, 585, 489);
-        row("", "Frame81", 232, 80, 593, 489);
+        row("", "Frame21", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame31", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame41", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame51", kScreenOrigin.x(), kScreenOrigin.y(), 589, 489);
+        row("", "Frame61", kScreenOrigin.x(), kScreenOrigin.y(), 589, 489);
+        row("", "Frame71", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame81", kScreenOrigin.x(), kScreenOrigin.y(), 593, 489);
         row("Frame41", "RadioButton1", 80, 248, 265, 17);
         row("Frame41", "RadioButton2", 80, 280, 473, 17);
         row("Frame41", "RadioButton3", 80, 312, 497, 17);
