@@ -101,7 +101,7 @@ private slots:
                                                                   : QStringLiteral("VorstellungenAblauf"));
         Click(Button("Frame51", "Button3"));
         QCOMPARE(ShownScreen(), road[road.size() - 2]);
-        for (int k = road.size() - 2; k >= 0; --k) {
+        for (qsizetype k = road.size() - 2; k >= 0; --k) {
             Click(Button(road[k].toLatin1(), "Button2")); // "zurück"
             QCOMPARE(ShownScreen(), k == 0 ? QStringLiteral("Frame41") : road[k - 1]);
         }
