@@ -23,7 +23,8 @@
 //   Button5  Button5Click              automatic: create, save and next
 //   Button6  Button6Click              other survey: "Andere Umfrage bearbeiten"
 //
-// The screens (class, unit) and their buttons' handlers, Button1Click first:
+// The screens (class, unit) and their buttons, Button1 first, each run by the
+// screen's handler of its number (Button1Click …):
 //
 //   Frame41  TFrame4  welcome         "Weiter"
 //   Frame21  TFrame2  text questions  "weiter" (bound here: Frame21Button1Click), "zurück"
