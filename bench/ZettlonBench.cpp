@@ -635,6 +635,22 @@ struct TBarePreview {
     QPlainTextEdit Edit;
 };
 
+// The bare form's window: the program's screens are made in a wizard's
+// window, and nothing here clicks them.
+struct TBareWizard : QWidget, TWizard {
+    void ShowScreen(TWizardScreen) override {}
+    void ShowSurveyScreen(TWizardScreen) override {}
+    void DefineFreeTextQuestions(const zettlon::TTextQuestionList&) override {}
+    void DefineFreeYesNoQuestions(const zettlon::TYesNoQuestionList&) override {}
+    void DefineTeacherSurvey() override {}
+    void DefineStudentSurvey() override {}
+    bool ChooseNewSeries() override { return false; }
+    bool ChooseContinuedSeries() override { return false; }
+    void StartNewSeries(const std::filesystem::path&) override {}
+    void ContinueSeries(const std::filesystem::path&) override {}
+    void SetHighestIndex(const std::string&) override {}
+};
+
 // A fuller limit of the automatic command, for information: what the toolkit
 // itself does to show the same change in a bare window of the main window's
 // designer file (its screens hidden, every entry row and box shown, no
@@ -698,7 +714,7 @@ struct TBareForm {
     }
 
     fs::path Folder;
-    QWidget Window;
+    TBareWizard Window;
     Ui::TForm1 Ui;
 };
 

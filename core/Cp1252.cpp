@@ -164,7 +164,7 @@ std::string Utf8ToCp1252(std::string_view text, std::u32string* lost)
         if (c.Bytes == 0) {
             out += '?';
             if (lost)
-                *lost += 0xFFFD;
+                *lost += U'\uFFFD';
             ++i;
             continue;
         }

@@ -28,20 +28,9 @@ constexpr const char* kTeacherYesNoKeys[] = {
 };
 
 constexpr const char* kStudentTextKeys[] = {
-    "VorstellungenAblauf",
-    "WasLindaris",
-    "InfoSanSebastian",
-    "WarumWozu",
-    "WarumtrotzdemSinnvoll",
-    "WieNachholen",
-    "WarumF"
-    "\xF6"
-    "rderung",
-    "WelcheErwartungen",
-    "WasPers"
-    "\xF6"
-    "nlichLernen",
-    "Bemerkungen",
+    "VorstellungenAblauf",    "WasLindaris",  "InfoSanSebastian",  "WarumWozu",
+    "WarumtrotzdemSinnvoll",  "WieNachholen", "WarumF\xF6rderung", "WelcheErwartungen",
+    "WasPers\xF6nlichLernen", "Bemerkungen",
 };
 
 constexpr const char* kStudentYesNoKeys[] = {

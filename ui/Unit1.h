@@ -6,8 +6,33 @@
 // The main window: the entry area of the current survey, the status prompt,
 // the series' base path and number, the record preview, the five entry
 // commands, and the seven wizard screens lying over its middle (Unit1.ui
-// places them). The screens act on the window through its operations below;
-// its controls are its own.
+// places them). Each screen is made with this window as its wizard and acts
+// on it through the operations of TWizard; its controls are its own.
+//
+// The design's numbered names, by what they are:
+//
+//   Label1 … Label25, Edit1 … Edit25   text question i: its caption and answer
+//   GroupBox1 … GroupBox15             yes/no question j, with "Ja"
+//                                      RadioButton(2j-1) and "Nein" RadioButton(2j)
+//   Label26                            the status prompt
+//   Edit26, Edit27                     the base path and the questionnaire number
+//   Memo1                              the record preview
+//   Button1  Button1Click              create: "Fragebogen erstellen"
+//   Button3  Button3Click              save: "Fragebogen speichern"
+//   Button4  Button4Click              next: "nächsten Fragebogen eingeben"
+//   Button5  Button5Click              automatic: create, save and next
+//   Button6  Button6Click              other survey: "Andere Umfrage bearbeiten"
+//
+// The screens (class, unit) and their buttons, Button1 first, each run by the
+// screen's handler of its number (Button1Click …):
+//
+//   Frame41  TFrame4  welcome         "Weiter"
+//   Frame21  TFrame2  text questions  "weiter" (bound here: Frame21Button1Click), "zurück"
+//   Frame31  TFrame3  yes/no          "weiter", "zurück"
+//   Frame71  TFrame7  teacher info    "weiter", "zurück"
+//   Frame81  TFrame8  student info    "weiter" (bound here: Frame81Button1Click), "zurück"
+//   Frame51  TFrame5  storage         "Dateinamen festlegen", "Eingabe fortsetzen", "zurück"
+//   Frame61  TFrame6  index entry     "Fertig stellen", "zurück"
 
 #include "EntrySheet.h"
 #include "ResultSeries.h"
@@ -30,7 +55,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public TWizard {
     Q_OBJECT
 
 public:
@@ -43,29 +68,20 @@ public:
     TWizardScreen Screen() const { return FScreen; }
     TSurveyKind SurveyKind() const;
 
-    // What the screens do.
-    void ShowScreen(TWizardScreen screen);
-    // The screen of the chosen survey's own road: freeScreen for a free
-    // survey, the info screen of a built-in one.
-    void ShowSurveyScreen(TWizardScreen freeScreen);
-    // The survey's questions defined and shown in the entry area.
-    void DefineFreeTextQuestions(const zettlon::TTextQuestionList& questions);
-    void DefineFreeYesNoQuestions(const zettlon::TYesNoQuestionList& questions);
-    void DefineTeacherSurvey();
-    void DefineStudentSurvey();
-    // A storage choice through the save dialog: false when it was cancelled,
-    // and then nothing changed. Confirmed, the series starts or goes on from
-    // the chosen file and create and automatic become available.
-    bool ChooseNewSeries();
-    bool ChooseContinuedSeries();
-    // The same without the dialog, with the chosen file's full path.
-    void StartNewSeries(const std::filesystem::path& chosen);
-    void ContinueSeries(const std::filesystem::path& chosen);
-    // The number goes on from the highest index typed; fails as the
-    // conversion of the text fails, before anything has changed.
-    void SetHighestIndex(const std::string& index);
+    // What the screens do (TWizard).
+    void ShowScreen(TWizardScreen screen) override;
+    void ShowSurveyScreen(TWizardScreen freeScreen) override;
+    void DefineFreeTextQuestions(const zettlon::TTextQuestionList& questions) override;
+    void DefineFreeYesNoQuestions(const zettlon::TYesNoQuestionList& questions) override;
+    void DefineTeacherSurvey() override;
+    void DefineStudentSurvey() override;
+    bool ChooseNewSeries() override;
+    bool ChooseContinuedSeries() override;
+    void StartNewSeries(const std::filesystem::path& chosen) override;
+    void ContinueSeries(const std::filesystem::path& chosen) override;
+    void SetHighestIndex(const std::string& index) override;
 
-    // The commands.
+    // The commands (the map above).
     void Button1Click();
     void Button3Click();
     void Button4Click();
@@ -99,7 +115,8 @@ private:
     void Next();
     void OtherSurvey();
 
-    // Answer fields 1 to 25, then yes/no boxes 1 to 15.
+    // Entry k, counted from 0: the answer fields (k 0 to 24), then the
+    // yes/no boxes (k 25 to 39).
     QWidget* EntryWidget(int k) const;
     void FocusEntry(int from);
     void FocusAfter(QWidget* entry);
@@ -128,5 +145,5 @@ private:
     bool FShowingRecord = false;
 };
 
-// The one main window of the run.
+// The main window of the run: the last one made, as the program makes one.
 extern TForm1* Form1;

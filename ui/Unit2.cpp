@@ -6,13 +6,12 @@
 #include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Unit1.h"
 #include "ui_Unit2.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame2::TFrame2(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame2>())
+TFrame2::TFrame2(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame2>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -42,11 +41,11 @@ QAbstractButton* TFrame2::Button1() const
 // "weiter": the questions as typed, field by field.
 void TFrame2::Button1Click()
 {
-    Form1->DefineFreeTextQuestions(QuestionList());
-    Form1->ShowScreen(wsYesNoQuestions);
+    FWizard.DefineFreeTextQuestions(QuestionList());
+    FWizard.ShowScreen(wsYesNoQuestions);
 }
 
 void TFrame2::Button2Click()
 {
-    Form1->ShowScreen(wsWelcome);
+    FWizard.ShowScreen(wsWelcome);
 }

@@ -22,7 +22,8 @@ class TFrame2 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame2(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame2(QWidget* window);
     ~TFrame2() override;
 
     // Entry i is the text of the question field numbered i ("Frage i:").
@@ -35,5 +36,6 @@ public:
     void Button2Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame2> FUi;
 };

@@ -6,13 +6,12 @@
 #include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Unit1.h"
 #include "ui_Unit3.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame3::TFrame3(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame3>())
+TFrame3::TFrame3(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame3>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -37,11 +36,11 @@ void TFrame3::ClearQuestions()
 // "weiter": the questions as typed, field by field.
 void TFrame3::Button1Click()
 {
-    Form1->DefineFreeYesNoQuestions(QuestionList());
-    Form1->ShowScreen(wsStorage);
+    FWizard.DefineFreeYesNoQuestions(QuestionList());
+    FWizard.ShowScreen(wsStorage);
 }
 
 void TFrame3::Button2Click()
 {
-    Form1->ShowScreen(wsTextQuestions);
+    FWizard.ShowScreen(wsTextQuestions);
 }

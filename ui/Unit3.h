@@ -20,7 +20,8 @@ class TFrame3 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame3(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame3(QWidget* window);
     ~TFrame3() override;
 
     // Entry j is the text of the question field numbered j ("Frage j:").
@@ -31,5 +32,6 @@ public:
     void Button2Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame3> FUi;
 };

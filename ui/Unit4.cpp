@@ -6,7 +6,6 @@
 #include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Unit1.h"
 #include "ui_Unit4.h"
 
 #include <QRadioButton>
@@ -14,7 +13,7 @@
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame4::TFrame4(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame4>())
+TFrame4::TFrame4(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame4>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -40,5 +39,5 @@ TSurveyKind TFrame4::SurveyKind() const
 
 void TFrame4::Button1Click()
 {
-    Form1->ShowSurveyScreen(wsTextQuestions);
+    FWizard.ShowSurveyScreen(wsTextQuestions);
 }

@@ -19,7 +19,8 @@ class TFrame4 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame4(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame4(QWidget* window);
     ~TFrame4() override;
 
     TSurveyKind SurveyKind() const;
@@ -27,5 +28,6 @@ public:
     void Button1Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame4> FUi;
 };

@@ -5,13 +5,12 @@
 
 #include "Controls.h"
 #include "Screen.h"
-#include "Unit1.h"
 #include "ui_Unit5.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame5::TFrame5(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame5>())
+TFrame5::TFrame5(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame5>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -25,19 +24,19 @@ TFrame5::~TFrame5() = default;
 // "Dateinamen festlegen": a new series from the chosen name.
 void TFrame5::Button1Click()
 {
-    if (Form1->ChooseNewSeries())
-        Form1->ShowScreen(wsNone);
+    if (FWizard.ChooseNewSeries())
+        FWizard.ShowScreen(wsNone);
 }
 
 // "Eingabe fortsetzen": the series of the chosen record file goes on.
 void TFrame5::Button2Click()
 {
-    if (Form1->ChooseContinuedSeries())
-        Form1->ShowScreen(wsIndexEntry);
+    if (FWizard.ChooseContinuedSeries())
+        FWizard.ShowScreen(wsIndexEntry);
 }
 
 // "zurück": to the screen from which the chosen survey came here.
 void TFrame5::Button3Click()
 {
-    Form1->ShowSurveyScreen(wsYesNoQuestions);
+    FWizard.ShowSurveyScreen(wsYesNoQuestions);
 }

@@ -19,7 +19,8 @@ class TFrame5 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame5(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame5(QWidget* window);
     ~TFrame5() override;
 
     void Button1Click();
@@ -27,5 +28,6 @@ public:
     void Button3Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame5> FUi;
 };

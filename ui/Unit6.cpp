@@ -8,7 +8,6 @@
 #include "Modal.h"
 #include "Screen.h"
 #include "Text.h"
-#include "Unit1.h"
 #include "ui_Unit6.h"
 
 #include <QMessageBox>
@@ -16,7 +15,7 @@
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame6::TFrame6(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame6>())
+TFrame6::TFrame6(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame6>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -43,11 +42,11 @@ void TFrame6::Button1Click()
         RunModal(box);
         return;
     }
-    Form1->SetHighestIndex(ToCp1252(FUi->Edit1->text()));
-    Form1->ShowScreen(wsNone);
+    FWizard.SetHighestIndex(ToCp1252(FUi->Edit1->text()));
+    FWizard.ShowScreen(wsNone);
 }
 
 void TFrame6::Button2Click()
 {
-    Form1->ShowScreen(wsStorage);
+    FWizard.ShowScreen(wsStorage);
 }

@@ -19,7 +19,8 @@ class TFrame6 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame6(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame6(QWidget* window);
     ~TFrame6() override;
 
     void ClearIndex();
@@ -28,5 +29,6 @@ public:
     void Button2Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame6> FUi;
 };

@@ -6,13 +6,12 @@
 #include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Unit1.h"
 #include "ui_Unit7.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame7::TFrame7(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame7>())
+TFrame7::TFrame7(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame7>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -25,11 +24,11 @@ TFrame7::~TFrame7() = default;
 
 void TFrame7::Button1Click()
 {
-    Form1->DefineTeacherSurvey();
-    Form1->ShowScreen(wsStorage);
+    FWizard.DefineTeacherSurvey();
+    FWizard.ShowScreen(wsStorage);
 }
 
 void TFrame7::Button2Click()
 {
-    Form1->ShowScreen(wsWelcome);
+    FWizard.ShowScreen(wsWelcome);
 }

@@ -19,12 +19,14 @@ class TFrame7 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame7(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame7(QWidget* window);
     ~TFrame7() override;
 
     void Button1Click();
     void Button2Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame7> FUi;
 };

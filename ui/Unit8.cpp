@@ -6,13 +6,12 @@
 #include "Controls.h"
 #include "Keyboard.h"
 #include "Screen.h"
-#include "Unit1.h"
 #include "ui_Unit8.h"
 
 using namespace zettlon;
 using namespace zettlon::ui;
 
-TFrame8::TFrame8(QWidget* parent) : QFrame(parent), FUi(std::make_unique<Ui::TFrame8>())
+TFrame8::TFrame8(QWidget* window) : QFrame(window), FWizard(WizardOf(window)), FUi(std::make_unique<Ui::TFrame8>())
 {
     FUi->setupUi(this);
     PrepareScreen(this);
@@ -30,11 +29,11 @@ QAbstractButton* TFrame8::Button1() const
 
 void TFrame8::Button1Click()
 {
-    Form1->DefineStudentSurvey();
-    Form1->ShowScreen(wsStorage);
+    FWizard.DefineStudentSurvey();
+    FWizard.ShowScreen(wsStorage);
 }
 
 void TFrame8::Button2Click()
 {
-    Form1->ShowScreen(wsWelcome);
+    FWizard.ShowScreen(wsWelcome);
 }

@@ -21,7 +21,8 @@ class TFrame8 : public QFrame {
     Q_OBJECT
 
 public:
-    explicit TFrame8(QWidget* parent = nullptr);
+    // Made in window, the wizard it belongs to.
+    explicit TFrame8(QWidget* window);
     ~TFrame8() override;
 
     // "weiter", which the main window binds (Frame81Button1Click).
@@ -31,5 +32,6 @@ public:
     void Button2Click();
 
 private:
+    TWizard& FWizard;
     std::unique_ptr<Ui::TFrame8> FUi;
 };

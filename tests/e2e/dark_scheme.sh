@@ -9,6 +9,7 @@ set -euo pipefail
 
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x11.sh
 . "$here/x11.sh"
 load_design "$program" || exit 1
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name

@@ -17,6 +17,7 @@ shots=${2:-}
 # No "." in the scratch folder's name: a base path cut at the wrong dot would
 # put files beside it, where no check looks.
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX")
+# shellcheck source=x11.sh
 . "$here/x11.sh"
 load_design "$program" || exit 1
 clean_up_at_exit
@@ -96,7 +97,7 @@ click $((696 + 56)) $((600 + 12))           # "Fragebogen speichern"
 sleep 0.5
 
 expect() { # file, expected bytes as printf format; a slow machine gets half a minute
-    printf "$2" >"$work/expected"
+    printf '%b' "$2" >"$work/expected"
     for _ in $(seq 60); do cmp -s "$work/expected" "$1" && return 0; sleep 0.5; done
     [ -f "$1" ] || fail "$1 was not written"
     od -c "$1" | head -20

@@ -15,6 +15,7 @@ msi=$(readlink -f "$1") bundle=$(readlink -f "$2") icon=$(readlink -f "$3") vers
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$here/../../tools
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
+# shellcheck source=x11.sh
 . "$here/x11.sh"
 # The program is not in the build: the build's measures come by name.
 : "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"

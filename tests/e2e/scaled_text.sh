@@ -10,6 +10,7 @@ set -euo pipefail
 
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x11.sh
 . "$here/x11.sh"
 load_design "$program" || exit 1
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
@@ -37,7 +38,7 @@ shoot() { # name scale [environment...]
     app=$!
     window=$(wait_main_window 60) || { cat "$work/$name.log"; fail "$name: no main window"; }
     sleep 1
-    at() { echo "$(awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }')"; }
+    at() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
     # The welcome screen lies at screen_left, screen_top: the teacher survey, then "Weiter".
     xdotool mousemove --window "$window" "$(at $((screen_left + 80 + 6)))" "$(at $((screen_top + 280 + 8)))" click 1
     sleep 0.3

@@ -8,6 +8,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
+# shellcheck source=x11.sh
 . "$here/x11.sh"
 load_design "$program" || exit 1
 clean_up_at_exit

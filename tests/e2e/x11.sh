@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -50,6 +51,7 @@ stop_desktop() {
 load_design() { # program
     local file=${ZETTLON_DESIGN:-$(dirname "$(readlink -f "$1")")/zettlon-design.sh}
     [ -f "$file" ] || { echo "no measures of the design at $file" >&2; return 1; }
+    # shellcheck source=../../ui/design.sh.in
     . "$file"
 }
 
@@ -82,6 +84,8 @@ wait_main_window() {
 # tests; a wine server that they started without a display would open no
 # windows for it, so it is ended first.
 prepare_program() {
+    # typed_path is the calling script's to call, and work its folder.
+    # shellcheck disable=SC2317,SC2154
     if [[ $1 == *.exe ]]; then
         run=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-run" "$1")
         export WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$(readlink -f "$1")")")/wineprefix}

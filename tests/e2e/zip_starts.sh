@@ -10,6 +10,7 @@ set -euo pipefail
 zip=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
+# shellcheck source=x11.sh
 . "$here/x11.sh"
 # The program is not in the build: the build's measures come by name.
 : "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"

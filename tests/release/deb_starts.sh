@@ -10,6 +10,7 @@
 set -euo pipefail
 deb=$(ls "$1"/zettlon_*.deb | head -n 1)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
+# shellcheck source=../e2e/x11.sh
 . "$(dirname "$0")/../e2e/x11.sh"
 # The program is not in the build: the build's measures come by name.
 : "${ZETTLON_DESIGN:?names the zettlon-design.sh of the build}"

@@ -7,8 +7,11 @@
 // (its style, German for Qt's own texts, the design faces), as the user sees
 // the results of it.
 //
-// The values are the design's, typed in here; none is read from the .ui files.
+// The values are the design's, typed in here, but for the screens' corner, which
+// Design.h gives as it gives it to the end-to-end tests; none is read from the
+// .ui files.
 
+#include "Design.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -89,8 +92,13 @@ public:
     }
     void Screen(const QString& name, int width)
     {
-        rows << TControl{QStringLiteral("Form1"),    name,        TKind::Screen, std::nullopt,
-                         QRect(232, 80, width, 489), kWindowFont, TFill::MedGray};
+        rows << TControl{QStringLiteral("Form1"),
+                         name,
+                         TKind::Screen,
+                         std::nullopt,
+                         QRect(kScreenOrigin, QSize(width, 489)),
+                         kWindowFont,
+                         TFill::MedGray};
     }
     void Label(const QString& in, const QString& name, const QString& text, int left, int top, TFont font = kWindowFont,
                int height = kNotGiven)

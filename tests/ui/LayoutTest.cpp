@@ -3,6 +3,7 @@
 
 // The window's layout and fonts on the offscreen platform: places, sizes, faces, colours, names for a screen reader.
 
+#include "Design.h"
 #include "Screen.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -53,13 +54,13 @@ private slots:
         row("", "GroupBox15", 360, 624, 201, 33);
         row("", "RadioButton1", 112, 8, 41, 17);
         row("", "RadioButton30", 152, 8, 41, 17);
-        row("", "Frame21", 232, 80, 585, 489);
-        row("", "Frame31", 232, 80, 585, 489);
-        row("", "Frame41", 232, 80, 585, 489);
-        row("", "Frame51", 232, 80, 589, 489);
-        row("", "Frame61", 232, 80, 589, 489);
-        row("", "Frame71", 232, 80, 585, 489);
-        row("", "Frame81", 232, 80, 593, 489);
+        row("", "Frame21", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame31", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame41", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame51", kScreenOrigin.x(), kScreenOrigin.y(), 589, 489);
+        row("", "Frame61", kScreenOrigin.x(), kScreenOrigin.y(), 589, 489);
+        row("", "Frame71", kScreenOrigin.x(), kScreenOrigin.y(), 585, 489);
+        row("", "Frame81", kScreenOrigin.x(), kScreenOrigin.y(), 593, 489);
         row("Frame41", "RadioButton1", 80, 248, 265, 17);
         row("Frame41", "RadioButton2", 80, 280, 473, 17);
         row("Frame41", "RadioButton3", 80, 312, 497, 17);
@@ -210,20 +211,25 @@ private slots:
         QVERIFY(!name(W(QStringLiteral("Memo1"))).isEmpty());
         QCOMPARE(name(Field("Frame21", 1)), QStringLiteral("Frage 1:"));
     }
-    // A screen made alone looks as it does in the window: its own faces and
-    // label widths, not the window's.
+    // A screen made alone, in a stand-in for its window, looks as it does in
+    // the main window: its own faces and label widths, not the window's.
     void screensBuiltAloneLookAsInTheWindow()
     {
-        const std::pair<const char*, std::function<QWidget*()>> screens[] = {
-            {"Frame21", [] { return new TFrame2; }}, {"Frame31", [] { return new TFrame3; }},
-            {"Frame41", [] { return new TFrame4; }}, {"Frame51", [] { return new TFrame5; }},
-            {"Frame61", [] { return new TFrame6; }}, {"Frame71", [] { return new TFrame7; }},
-            {"Frame81", [] { return new TFrame8; }},
+        const std::pair<const char*, std::function<QWidget*(QWidget*)>> screens[] = {
+            {"Frame21", [](QWidget* w) { return new TFrame2(w); }},
+            {"Frame31", [](QWidget* w) { return new TFrame3(w); }},
+            {"Frame41", [](QWidget* w) { return new TFrame4(w); }},
+            {"Frame51", [](QWidget* w) { return new TFrame5(w); }},
+            {"Frame61", [](QWidget* w) { return new TFrame6(w); }},
+            {"Frame71", [](QWidget* w) { return new TFrame7(w); }},
+            {"Frame81", [](QWidget* w) { return new TFrame8(w); }},
         };
         for (const auto& [instance, make] : screens) {
-            const std::unique_ptr<QWidget> alone(make());
-            alone->show();
-            QVERIFY(QTest::qWaitForWindowExposed(alone.get()));
+            TStandInWindow window;
+            QWidget* alone = make(&window);
+            window.resize(alone->size());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
             QWidget* inWindow = Frame(instance);
             inWindow->show();
             QCOMPARE(alone->palette().color(QPalette::Window), inWindow->palette().color(QPalette::Window));

@@ -174,8 +174,9 @@ private:
             const QRect onWindow(w->mapTo(form.get(), area.topLeft()), area.size());
             if (form->childAt(onWindow.center()) != w && !w->isAncestorOf(form->childAt(onWindow.center())))
                 continue;
-            const QRect device(QPoint(std::lround(onWindow.x() * ratio), std::lround(onWindow.y() * ratio)),
-                               QSize(std::lround(onWindow.width() * ratio), std::lround(onWindow.height() * ratio)));
+            const auto scaled = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+            const QRect device(QPoint(scaled(onWindow.x()), scaled(onWindow.y())),
+                               QSize(scaled(onWindow.width()), scaled(onWindow.height())));
             const double contrast = TextContrast(window.copy(device));
             if (contrast < 4.5)
                 poor << QStringLiteral("%1 in %2: %3:1")

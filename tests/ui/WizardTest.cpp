@@ -5,6 +5,13 @@
 // dialog.
 
 #include "Design.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit8.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -94,14 +101,118 @@ private slots:
                                                                   : QStringLiteral("VorstellungenAblauf"));
         Click(Button("Frame51", "Button3"));
         QCOMPARE(ShownScreen(), road[road.size() - 2]);
-        for (int k = road.size() - 2; k >= 0; --k) {
-            Click(Button(road[k].toLatin1(), k == 0 && road[0] != QLatin1String("Frame21") ? "Button2" : "Button2"));
+        for (qsizetype k = road.size() - 2; k >= 0; --k) {
+            Click(Button(road[k].toLatin1(), "Button2")); // "zurück"
             QCOMPARE(ShownScreen(), k == 0 ? QStringLiteral("Frame41") : road[k - 1]);
         }
         // Going back undid nothing, and the questions are still as typed.
         QCOMPARE(Field("Frame21", 1)->text(), QStringLiteral("Klasse"));
         QVERIFY(W(QStringLiteral("Edit1"))->isVisibleTo(form.get()));
         QCOMPARE(Availability(), QStringLiteral("nnnny"));
+    }
+
+    // Each screen alone, in a stand-in for its window: what each of its
+    // buttons asks of the window. "weiter" of the text question and student
+    // info screens is the window's to bind: alone, their click does nothing,
+    // and their handler asks as the others do.
+    void screenAloneAsksItsWindow()
+    {
+        struct TCase {
+            const char* Button;
+            std::function<QFrame*(QWidget*)> Make;
+            QString Typed; // into its Edit1
+            bool Chosen;   // the storage choice confirmed
+            QStringList Calls;
+        };
+        const auto frame2 = [](QWidget* w) -> QFrame* { return new TFrame2(w); };
+        const auto frame3 = [](QWidget* w) -> QFrame* { return new TFrame3(w); };
+        const auto frame4 = [](QWidget* w) -> QFrame* { return new TFrame4(w); };
+        const auto frame5 = [](QWidget* w) -> QFrame* { return new TFrame5(w); };
+        const auto frame6 = [](QWidget* w) -> QFrame* { return new TFrame6(w); };
+        const auto frame7 = [](QWidget* w) -> QFrame* { return new TFrame7(w); };
+        const auto frame8 = [](QWidget* w) -> QFrame* { return new TFrame8(w); };
+        // clang-format off: a table, a row a line
+        const TCase cases[] = {
+            {"Button1", frame4, {}, true, {"ShowSurveyScreen wsTextQuestions"}},
+            {"Button2", frame2, "Klasse", true, {"ShowScreen wsWelcome"}},
+            {"Button1", frame3, "Zufrieden?", true, {"DefineFreeYesNoQuestions Zufrieden?", "ShowScreen wsStorage"}},
+            {"Button2", frame3, {}, true, {"ShowScreen wsTextQuestions"}},
+            {"Button1", frame7, {}, true, {"DefineTeacherSurvey", "ShowScreen wsStorage"}},
+            {"Button2", frame7, {}, true, {"ShowScreen wsWelcome"}},
+            {"Button2", frame8, {}, true, {"ShowScreen wsWelcome"}},
+            {"Button1", frame5, {}, true, {"ChooseNewSeries", "ShowScreen wsNone"}},
+            {"Button1", frame5, {}, false, {"ChooseNewSeries"}},
+            {"Button2", frame5, {}, true, {"ChooseContinuedSeries", "ShowScreen wsIndexEntry"}},
+            {"Button2", frame5, {}, false, {"ChooseContinuedSeries"}},
+            {"Button3", frame5, {}, true, {"ShowSurveyScreen wsYesNoQuestions"}},
+            {"Button1", frame6, "32", true, {"SetHighestIndex 32", "ShowScreen wsNone"}},
+            {"Button2", frame6, "32", true, {"ShowScreen wsStorage"}},
+        };
+        // clang-format on
+        for (const TCase& c : cases) {
+            TStandInWindow window;
+            window.Chosen = c.Chosen;
+            QFrame* screen = c.Make(&window);
+            if (!c.Typed.isEmpty())
+                W<QLineEdit>(QStringLiteral("Edit1"), screen)->setText(c.Typed);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            Click(W<QAbstractButton>(QString::fromLatin1(c.Button), screen));
+            QVERIFY2(window.Calls == c.Calls,
+                     qPrintable(QStringLiteral("%1 %2: %3")
+                                    .arg(screen->metaObject()->className(), c.Button, window.Calls.join(", "))));
+        }
+        {
+            TStandInWindow window;
+            auto* screen = new TFrame2(&window);
+            W<QLineEdit>(QStringLiteral("Edit1"), screen)->setText(QStringLiteral("Klasse"));
+            W<QLineEdit>(QStringLiteral("Edit3"), screen)->setText(QStringLiteral("Fach"));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            Click(W<QAbstractButton>(QStringLiteral("Button1"), screen));
+            QCOMPARE(window.Calls, QStringList());
+            screen->Button1Click();
+            QCOMPARE(window.Calls,
+                     QStringList({"DefineFreeTextQuestions Klasse||Fach", "ShowScreen wsYesNoQuestions"}));
+        }
+        {
+            TStandInWindow window;
+            auto* screen = new TFrame8(&window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            Click(W<QAbstractButton>(QStringLiteral("Button1"), screen));
+            QCOMPARE(window.Calls, QStringList());
+            screen->Button1Click();
+            QCOMPARE(window.Calls, QStringList({"DefineStudentSurvey", "ShowScreen wsStorage"}));
+        }
+    }
+
+    // Two main windows in one run: each one's screens act on it alone, the
+    // one made first as well.
+    void screensActOnTheirOwnWindow()
+    {
+        TForm1 second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCOMPARE(Form1, &second);
+        Click(Button("Frame41", "Button1"));
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame21"));
+        QCOMPARE(second.Screen(), wsWelcome);
+        Field("Frame21", 1)->setText(QStringLiteral("Klasse"));
+        Click(Button("Frame21", "Button1"));
+        QCOMPARE(ShownScreen(), QStringLiteral("Frame31"));
+        QCOMPARE(form->Sheet().TextSlot(1).Caption, std::string("Klasse"));
+        QVERIFY(!second.Sheet().TextSlot(1).Shown);
+        Click(Button("Frame31", "Button1"));
+        NewSeries(QStringLiteral("Ergebniss.txt"));
+        QCOMPARE(ShownScreen(), QString());
+        QCOMPARE(Availability(), QStringLiteral("ynnyy"));
+        QCOMPARE(second.Series().BasePath(), std::filesystem::path());
+        QCOMPARE(second.Screen(), wsWelcome);
+        // And the second window's own screens move it, not the first.
+        Click(W<QAbstractButton>(QStringLiteral("Button1"), W(QStringLiteral("Frame41"), &second)));
+        QCOMPARE(second.Screen(), wsTextQuestions);
+        QCOMPARE(form->Screen(), wsNone);
     }
 
     // The base path field shows the chosen folder as the system names it,

@@ -4,6 +4,7 @@
 #include "Window.h"
 
 #include "Modal.h"
+#include "Text.h"
 
 #include <QApplication>
 #include <QCompleter>
@@ -153,6 +154,75 @@ void TModalAnswers::Take(QDialog& dialog)
     const TAnswer answer = std::move(FAnswers.front());
     FAnswers.pop_front();
     answer.Run(dialog);
+}
+
+namespace {
+
+QString ScreenName(TWizardScreen screen)
+{
+    static const char* const names[] = {"wsNone",    "wsWelcome",    "wsTextQuestions", "wsYesNoQuestions",
+                                        "wsStorage", "wsIndexEntry", "wsTeacherInfo",   "wsStudentInfo"};
+    return QString::fromLatin1(names[screen]);
+}
+
+template <typename List>
+QString Questions(const List& questions)
+{
+    QStringList texts;
+    for (const std::string& question : questions)
+        texts << ui::FromCp1252(question);
+    while (!texts.isEmpty() && texts.last().isEmpty())
+        texts.removeLast();
+    return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+void TStandInWindow::ShowScreen(TWizardScreen screen)
+{
+    Calls << QStringLiteral("ShowScreen ") + ScreenName(screen);
+}
+
+void TStandInWindow::ShowSurveyScreen(TWizardScreen freeScreen)
+{
+    Calls << QStringLiteral("ShowSurveyScreen ") + ScreenName(freeScreen);
+}
+
+void TStandInWindow::DefineFreeTextQuestions(const TTextQuestionList& questions)
+{
+    Calls << QStringLiteral("DefineFreeTextQuestions ") + Questions(questions);
+}
+
+void TStandInWindow::DefineFreeYesNoQuestions(const TYesNoQuestionList& questions)
+{
+    Calls << QStringLiteral("DefineFreeYesNoQuestions ") + Questions(questions);
+}
+
+bool TStandInWindow::ChooseNewSeries()
+{
+    Calls << QStringLiteral("ChooseNewSeries");
+    return Chosen;
+}
+
+bool TStandInWindow::ChooseContinuedSeries()
+{
+    Calls << QStringLiteral("ChooseContinuedSeries");
+    return Chosen;
+}
+
+void TStandInWindow::StartNewSeries(const std::filesystem::path& chosen)
+{
+    Calls << QStringLiteral("StartNewSeries ") + ui::FromPath(chosen);
+}
+
+void TStandInWindow::ContinueSeries(const std::filesystem::path& chosen)
+{
+    Calls << QStringLiteral("ContinueSeries ") + ui::FromPath(chosen);
+}
+
+void TStandInWindow::SetHighestIndex(const std::string& index)
+{
+    Calls << QStringLiteral("SetHighestIndex ") + ui::FromCp1252(index);
 }
 
 void TWindowTest::Start()

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "Surveys.h"
 #include "Unit1.h"
+#include "Wizard.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -49,6 +50,28 @@ QStringList ClippedTexts(QWidget* window);
 // A question list with the given questions first, the rest empty.
 TTextQuestionList TextQuestions(const QStringList& questions);
 TYesNoQuestionList YesNoQuestions(const QStringList& questions);
+
+// A window for a screen made alone: it notes what the screen asks of it, a
+// call a line ("ShowScreen wsStorage", "DefineFreeTextQuestions Klasse|Fach",
+// the questions up to the last one typed), and answers the storage choices
+// with Chosen.
+class TStandInWindow : public QWidget, public TWizard {
+public:
+    QStringList Calls;
+    bool Chosen = true;
+
+    void ShowScreen(TWizardScreen screen) override;
+    void ShowSurveyScreen(TWizardScreen freeScreen) override;
+    void DefineFreeTextQuestions(const TTextQuestionList& questions) override;
+    void DefineFreeYesNoQuestions(const TYesNoQuestionList& questions) override;
+    void DefineTeacherSurvey() override { Calls << QStringLiteral("DefineTeacherSurvey"); }
+    void DefineStudentSurvey() override { Calls << QStringLiteral("DefineStudentSurvey"); }
+    bool ChooseNewSeries() override;
+    bool ChooseContinuedSeries() override;
+    void StartNewSeries(const std::filesystem::path& chosen) override;
+    void ContinueSeries(const std::filesystem::path& chosen) override;
+    void SetHighestIndex(const std::string& index) override;
+};
 
 // What a message box showed.
 struct TBoxSeen {
