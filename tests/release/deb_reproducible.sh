@@ -10,7 +10,8 @@ set -euo pipefail
 source=$(readlink -f "$1") packages=$(readlink -f "$2") work=$(readlink -m "$3")
 shift 3
 fail() { echo "FAIL: $*" >&2; exit 1; }
-deb=$(ls "$packages"/zettlon_*.deb | head -n 1)
+debs=("$packages"/zettlon_*.deb)
+deb=${debs[0]}
 
 rm -rf "$work"
 copy="$work/anderswo/zettlon"
@@ -30,7 +31,8 @@ again="$copy/bau-2"
 cmake -S "$copy" -B "$again" -G Ninja -DZETTLON_TESTS=OFF "$@" >/dev/null
 cmake --build "$again" -j "${JOBS:-$(nproc)}" >"$work/build.log" || { tail -n 30 "$work/build.log"; fail "the second build failed"; }
 cpack --config "$again/CPackConfig.cmake" -B "$again/package" >/dev/null
-second=$(ls "$again"/package/zettlon_*.deb | head -n 1)
+seconds=("$again"/package/zettlon_*.deb)
+second=${seconds[0]}
 [ "$(basename "$second")" = "$(basename "$deb")" ] || fail "the second package is named $(basename "$second")"
 
 if ! cmp -s "$deb" "$second"; then
