@@ -17,8 +17,8 @@ namespace {
 
 std::string Utf8(const std::wstring& text)
 {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
@@ -41,8 +41,8 @@ int wmain(int argc, wchar_t** argv)
     const struct {
         UINT Id;
         const char* Name;
-    } properties[] = {{PID_CODEPAGE, "Codepage"}, {PIDSI_TITLE, "Title"},       {PIDSI_SUBJECT, "Subject"},
-                      {PIDSI_AUTHOR, "Author"},     {PIDSI_KEYWORDS, "Keywords"}, {PIDSI_COMMENTS, "Comments"},
+    } properties[] = {{PID_CODEPAGE, "Codepage"},   {PIDSI_TITLE, "Title"},        {PIDSI_SUBJECT, "Subject"},
+                      {PIDSI_AUTHOR, "Author"},     {PIDSI_KEYWORDS, "Keywords"},  {PIDSI_COMMENTS, "Comments"},
                       {PIDSI_TEMPLATE, "Template"}, {PIDSI_PAGECOUNT, "PageCount"}};
     int status = 0;
     for (const auto& property : properties) {
