@@ -68,6 +68,14 @@ for program in "$root/usr/bin/zettlon" "$root/usr/bin/zettlon-tabelle"; do
     ! readelf -S -W "$program" | grep -q ' \.comment ' || fail "$program: not stripped of .comment"
 done
 
+# The screenshots it names are the README's pictures, at their sizes.
+docs=$(cd "$(dirname "$0")/../../docs" && pwd)
+while read -r width height picture; do
+    file "$docs/$picture" | grep -q "PNG image data, $width x $height," ||
+        fail "the AppStream file gives $picture as $width x $height: $(file "$docs/$picture")"
+done < <(sed -n 's#.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/docs/\([^<]*\)</image>.*#\1 \2 \3#p' \
+         "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml")
+
 desktop=$root/usr/share/applications/org.zettlon.Zettlon.desktop
 desktop-file-validate "$desktop"
 appstreamcli validate --pedantic --strict --no-net "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml"
