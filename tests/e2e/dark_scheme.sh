@@ -24,7 +24,7 @@ color_scheme_path=/usr/share/qt6ct/colors/darker.conf
 custom_palette=true
 style=Fusion
 EOF
-env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" XDG_CONFIG_HOME="$work/config" \
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
     QT_QPA_PLATFORMTHEME=qt6ct LANGUAGE=de "$program" >"$work/zettlon.log" 2>&1 &
 app=$!
 window=$(wait_main_window 60) || { cat "$work/zettlon.log"; fail "no main window"; }

@@ -8,7 +8,8 @@
 # The focus is never put anywhere by hand.
 #   free_survey.sh PROGRAM [SHOT_FOLDER]
 # PROGRAM is zettlon or, run under wine, zettlon.exe. With SHOT_FOLDER,
-# pictures of the welcome screen and of data entry go there.
+# pictures of the welcome screen and of data entry go there. E2E_FOLDER names
+# the series' folder where it is not the scratch folder's (tools/readme-pictures).
 set -euo pipefail
 
 program=$(readlink -f "$1")
@@ -27,9 +28,10 @@ start_desktop || fail "no X server with a window manager"
 setxkbmap de 2>/dev/null || true
 
 # The folder holds an earlier series, which the new one replaces file by file.
-mkdir -p "$work/Umfrage"
-printf 'Die Auflistung der Daten beginnt.\r\nalt = 1\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss1.txt"
-printf 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss3.txt"
+folder=${E2E_FOLDER:-$work/Umfrage}
+mkdir -p "$folder"
+printf 'Die Auflistung der Daten beginnt.\r\nalt = 1\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$folder/Ergebniss1.txt"
+printf 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$folder/Ergebniss3.txt"
 prepare_program "$program"
 env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$work" LANGUAGE=de \
     "${run[@]}" >"$work/zettlon.log" 2>&1 &
@@ -75,7 +77,7 @@ done
 sleep 1
 # The name of the series, which the dialog's completion list matches with the
 # earlier files; the first answer is typed at once after Return.
-type_text "$(typed_path "$work/Umfrage/Ergebniss")"
+type_text "$(typed_path "$folder/Ergebniss")"
 key Return
 
 # Questionnaire 1, from the keyboard: the focus is on the first answer.
@@ -103,12 +105,12 @@ expect() { # file, expected bytes as printf format; a slow machine gets half a m
     od -c "$1" | head -20
     fail "$1 differs"
 }
-expect "$work/Umfrage/Ergebniss1.txt" \
+expect "$folder/Ergebniss1.txt" \
     'Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\nW\xfcnsche = mehr Spa\xdf f\xfcr \xd6d\xf6n\r\nZufrieden? = Ja\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
-expect "$work/Umfrage/Ergebniss2.txt" \
+expect "$folder/Ergebniss2.txt" \
     'Die Auflistung der Daten beginnt.\r\nKlasse = 10a\r\nZufrieden? = Nein\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
-expect "$work/Umfrage/Ergebniss3.txt" 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
-[ "$(ls -A "$work/Umfrage")" = "$(printf 'Ergebniss1.txt\nErgebniss2.txt\nErgebniss3.txt')" ] || fail "unexpected files: $(ls -A "$work/Umfrage")"
+expect "$folder/Ergebniss3.txt" 'Die Auflistung der Daten beginnt.\r\nalt = 3\r\n\r\nDie Auflistung der Daten ist beendet.\r\n'
+[ "$(ls -A "$folder")" = "$(printf 'Ergebniss1.txt\nErgebniss2.txt\nErgebniss3.txt')" ] || fail "unexpected files: $(ls -A "$folder")"
 kill -0 "$app" || fail "the program ended"
 echo "free survey: 2 questionnaires saved as typed"
 
@@ -116,7 +118,7 @@ echo "free survey: 2 questionnaires saved as typed"
 if [ -n "${E2E_TABELLE:-}" ]; then
     tabelle=("$E2E_TABELLE")
     [[ $E2E_TABELLE == *.exe ]] && tabelle=("$here/../../tools/wine-run" "$E2E_TABELLE")
-    "${tabelle[@]}" "$(typed_path "$work/Umfrage/Ergebniss.txt")" >"$work/tabelle.csv" || fail "zettlon-tabelle failed"
+    "${tabelle[@]}" "$(typed_path "$folder/Ergebniss.txt")" >"$work/tabelle.csv" || fail "zettlon-tabelle failed"
     # Record 3 is the earlier series' own.
     printf '\xef\xbb\xbfNummer;Klasse;W\xc3\xbcnsche;Zufrieden?;alt\r\n1;9b;mehr Spa\xc3\x9f f\xc3\xbcr \xc3\x96d\xc3\xb6n;Ja;\r\n2;10a;;Nein;\r\n3;;;;3\r\n' >"$work/expected.csv"
     cmp -s "$work/expected.csv" "$work/tabelle.csv" || { od -c "$work/tabelle.csv" | head; fail "the table differs"; }

@@ -138,8 +138,7 @@ kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was 
 wait "$app" || fail "the program ended with status $?"
 app=""
 if [[ $program == *.exe ]]; then
-    "${run[0]}" reg query 'HKCU\Software\Wine' >/dev/null 2>&1 ||
-        fail "the registry of the wine prefix cannot be read"
+    wine_reg query 'HKCU\Software\Wine' >/dev/null || fail "the registry of the wine prefix cannot be read"
     "${run[0]}" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1 &&
         fail "the program left its dialog's state in the registry"
 fi

@@ -7,11 +7,13 @@
 # zettlon.exe starts to its main window; removed silently, it leaves nothing
 # behind. A newer version installed over it replaces it, an older one is
 # refused, the same one built anew is no second installation.
-#   msi_installs.sh MSI BUNDLE ICON VERSION
-# BUNDLE, ICON and VERSION are what MSI was made from; the newer version is
-# made from them here. Runs in the build's wine prefix (WINEPREFIX overrides).
+# The uninstall entry names the project's web address and the installed size.
+#   msi_installs.sh MSI BUNDLE ICON VERSION HOMEPAGE
+# BUNDLE, ICON, VERSION and HOMEPAGE are what MSI was made from; the newer
+# version is made from them here. Runs in the build's wine prefix (WINEPREFIX
+# overrides).
 set -euo pipefail
-msi=$(readlink -f "$1") bundle=$(readlink -f "$2") icon=$(readlink -f "$3") version=$4
+msi=$(readlink -f "$1") bundle=$(readlink -f "$2") icon=$(readlink -f "$3") version=$4 homepage=$5
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$here/../../tools
 work=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-XXXXXX") # no "." in its name
@@ -74,6 +76,16 @@ installed_as() { # version: exactly one installation of that version
     [ "${product#* }" = "$1" ] || fail "the uninstall entry says version ${product#* }, not $1"
     # The entry's icon, which the Start menu entry and the uninstall entry show.
     cmp -s "$icon" "$c/windows/Installer/${product%% *}/zettlon.ico" || fail "the installed icon is not Zettlon's"
+    # The web address and the size in KiB of the files installed.
+    local values kib
+    values=$("$wine" reg query "$uninstall_key\\${product%% *}" | tr -d '\r' | iconv -f UTF-8 -t UTF-8 -c)
+    for name in URLInfoAbout HelpLink; do
+        grep -qE "^ +$name +REG_SZ +${homepage//./\\.}\$" <<<"$values" || fail "the uninstall entry's $name is not $homepage: $values"
+    done
+    kib=$(( ($(find "$installed" -type f -printf '%s\n' | awk '{ b += $1 } END { printf "%d", b }') + 1023) / 1024 ))
+    # Windows shows ARPSIZE as EstimatedSize, wine as Size.
+    grep -qE -e "^ +EstimatedSize +REG_DWORD +$(printf '0x%x' "$kib")\$" -e "^ +Size +REG_SZ +$kib\$" <<<"$values" ||
+        fail "the uninstall entry's size is not $kib KiB: $values"
     grep -q -F "${product%% *}\zettlon.ico" "$work/lnk" || fail "the Start menu entry lacks Zettlon's icon"
 }
 nothing_left() {
@@ -103,7 +115,7 @@ echo "msi: removed, nothing left"
 # The next patch version, from the same files.
 IFS=. read -r major minor patch <<<"$version"
 newer=$major.$minor.$((patch + 1))
-"$tools/windows-msi" "$bundle" "$icon" "$newer" "$work/newer.msi"
+"$tools/windows-msi" "$bundle" "$icon" "$newer" "$work/newer.msi" "$homepage"
 msiexec /i "$msi" || fail "msiexec /i failed"
 msiexec /i "$work/newer.msi" || fail "msiexec /i of the newer version failed"
 installed_as "$newer"
@@ -112,7 +124,7 @@ echo "msi: $newer installed over $version replaced it"
 installed_as "$newer"
 echo "msi: $version refused over $newer"
 # The same version built once more is the same product: never a second installation.
-"$tools/windows-msi" "$bundle" "$icon" "$newer" "$work/rebuilt.msi"
+"$tools/windows-msi" "$bundle" "$icon" "$newer" "$work/rebuilt.msi" "$homepage"
 msiexec /i "$work/rebuilt.msi" >/dev/null 2>&1 || true
 installed_as "$newer"
 echo "msi: $newer built once more is no second installation"

@@ -33,7 +33,7 @@ heading="392 86 250 28"
 shoot() { # name scale [environment...]
     local name=$1 scale=$2 window
     shift 2
-    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de "$@" \
+    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR HOME="$work/home" XDG_RUNTIME_DIR="$work" LANGUAGE=de "$@" \
         "$program" >"$work/$name.log" 2>&1 &
     app=$!
     window=$(wait_main_window 60) || { cat "$work/$name.log"; fail "$name: no main window"; }

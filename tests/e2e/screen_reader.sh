@@ -20,7 +20,7 @@ mkdir -p "$work/home" "$work/Umfrage"
 chmod 700 "$work/home"
 # Result files are already there, as in a folder a series goes on in.
 printf 'Die Auflistung der Daten beginnt.\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Alt1.txt"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de
+export HOME="$work/home" XDG_RUNTIME_DIR="$work" LANGUAGE=de
 unset QT_QPA_PLATFORM
 # The session bus starts the accessibility bus when the reader asks for it.
 status=0

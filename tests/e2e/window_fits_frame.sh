@@ -15,7 +15,7 @@ clean_up_at_exit
 
 start_desktop || fail "no X server with a window manager"
 mkdir -p "$work/home"
-env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de "$program" >"$work/log" 2>&1 &
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work" LANGUAGE=de "$program" >"$work/log" 2>&1 &
 app=$!
 window=$(wait_main_window 60) || { cat "$work/log"; fail "no main window"; }
 

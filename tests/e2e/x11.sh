@@ -9,13 +9,28 @@
 # Whatever the caller's shell had: xdotool types umlauts only in a UTF-8 locale.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
+# The X server and the window manager get a home, XDG folders and a
+# temporary folder of their own, removed when they end: what they write there
+# (openbox's log, Mesa's shader cache) is left nowhere outside the test.
+# Sets x11_env to the command that gives them.
+x11_private() {
+    if [ -z "${x11_dir:-}" ]; then
+        x11_dir=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-x11-XXXXXX")
+        mkdir -p "$x11_dir/home" "$x11_dir/cache" "$x11_dir/config" "$x11_dir/data" "$x11_dir/state" "$x11_dir/tmp"
+    fi
+    x11_env=(env HOME="$x11_dir/home" XDG_CACHE_HOME="$x11_dir/cache" XDG_CONFIG_HOME="$x11_dir/config"
+             XDG_DATA_HOME="$x11_dir/data" XDG_STATE_HOME="$x11_dir/state" XDG_RUNTIME_DIR="$x11_dir"
+             TMPDIR="$x11_dir/tmp")
+}
+
 # Starts Xvfb on a display it finds free; sets DISPLAY, and xvfb to its process.
 # XVFB_SCREEN, e.g. 2560x1600x24, gives a screen of another size.
 start_xvfb() {
     local fifo n=""
-    fifo=$(mktemp -u)
+    fifo=$(mktemp -u "${TMPDIR:-/tmp}/zettlon-displayfd-XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    x11_private
+    "${x11_env[@]}" Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     xvfb=$!
     read -r n <"$fifo" || true
     rm -f "$fifo"
@@ -27,7 +42,7 @@ start_xvfb() {
 # once the window manager has taken the screen.
 start_desktop() {
     start_xvfb || return 1
-    openbox --sm-disable >/dev/null 2>&1 &
+    "${x11_env[@]}" openbox --sm-disable >/dev/null 2>&1 &
     wm=$!
     local _
     for _ in $(seq 100); do
@@ -38,11 +53,16 @@ start_desktop() {
     return 1
 }
 
-# Ends what start_desktop started.
+# Ends what start_desktop started, and removes their folder once they have ended.
 stop_desktop() {
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    true
+    local process
+    for process in "${wm:-}" "${xvfb:-}"; do
+        [ -n "$process" ] || continue
+        kill "$process" 2>/dev/null || true
+        wait "$process" 2>/dev/null || true
+    done
+    [ -z "${x11_dir:-}" ] || rm -rf "$x11_dir"
+    wm="" xvfb="" x11_dir=""
 }
 
 # The window's measures of the design (window_width, controls_width,
@@ -98,6 +118,24 @@ prepare_program() {
         typed_path() { echo "$1"; }
     fi
     mkdir -p "$home"
+}
+
+# Wine's reg on the prefix of the program prepared, once the wine server of
+# its last run has ended, which writes the registry to the prefix's files as
+# it ends. A prefix just made may still be settling: reg is tried again, and
+# when it still fails its own message is printed on standard error.
+wine_reg() { # reg arguments...
+    local try out=""
+    for try in 1 2 3 4 5; do
+        "${run[0]}" wineserver -w 2>/dev/null || true
+        if out=$("${run[0]}" reg "$@" 2>&1); then
+            printf '%s\n' "$out"
+            return 0
+        fi
+        [ "$try" -lt 5 ] && sleep "$try"
+    done
+    printf 'reg %s: %s\n' "$*" "$(tr -d '\r' <<<"$out")" >&2
+    return 1
 }
 
 # At the test's exit: the program $app ended, the desktop stopped and the

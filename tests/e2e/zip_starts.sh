@@ -28,6 +28,7 @@ folder="$work/Zettlon für Schulen"
 mkdir -p "$folder"
 (cd "$folder" && unzip -q "$zip")
 top=$(basename "$zip" .zip)
+version=${top#zettlon-} version=${version%-windows-x64}
 expected="$top/
 $top/Lizenzen/
 $top/Lizenzen/Apache-2.0.txt
@@ -47,6 +48,10 @@ $top/Lizenzen/gcc-mingw-w64-x86-64-posix-runtime.txt
 $top/Lizenzen/mingw-w64-x86-64-dev.txt
 $top/Lizenzen/qt6-base.txt
 $top/Lizenzen/qt6-translations-l10n.txt
+$top/Quelltext/
+$top/Quelltext/LIESMICH.txt
+$top/Quelltext/build-qt-win64
+$top/Quelltext/zettlon-$version-quelltext.zip
 $top/Qt6Core.dll
 $top/Qt6Gui.dll
 $top/Qt6Widgets.dll
@@ -87,6 +92,32 @@ grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$folder/$top/Lizenzen/gcc-mingw-w64-x86
     fail "the GCC runtime library exception is missing"
 grep -q 'winpthreads' "$folder/$top/Lizenzen/mingw-w64-x86-64-dev.txt" || fail "winpthreads' licence is missing"
 grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$folder/$top/Lizenzen/LGPL-3.txt" || fail "the LGPL 3 is missing"
+
+# What zettlon-tabelle.exe links statically is named with it, with its notices.
+tr -d '\r' <"$liesmich" | sed -n '/^zettlon-tabelle\.exe$/,/^[^ ]/p' >"$work/tabelle"
+for part in "libstdc++.*gcc-mingw-w64-x86-64-posix-runtime.txt" "libgcc.*gcc-mingw-w64-x86-64-posix-runtime.txt" \
+            "winpthreads.*mingw-w64-x86-64-dev.txt"; do
+    grep -q "^    enthält $part\$" "$work/tabelle" || fail "LIESMICH.txt does not tie $part to zettlon-tabelle.exe"
+done
+
+# The source of this version beside it: the checkout's files, the recipe of
+# the Qt DLLs, and every Debian source package whose files are bundled.
+source_zip="$folder/$top/Quelltext/zettlon-$version-quelltext.zip"
+unzip -Z1 "$source_zip" >"$work/source"
+for f in CMakeLists.txt LICENSE README.md ui/main.cpp core/ResultRecord.cpp tools/build-qt-win64 data/deb/changelog.in; do
+    grep -qx "zettlon-$version/$f" "$work/source" || fail "the source archive lacks $f"
+done
+unzip -p "$source_zip" "zettlon-$version/CMakeLists.txt" | grep -q "project(Zettlon VERSION $version " ||
+    fail "the source archive is not of version $version"
+cmp -s <(unzip -p "$source_zip" "zettlon-$version/tools/build-qt-win64") "$folder/$top/Quelltext/build-qt-win64" ||
+    fail "Quelltext/build-qt-win64 is not the source's recipe"
+sources=$(tr -d '\r' <"$folder/$top/Quelltext/LIESMICH.txt")
+grep -q '^    qt6-base 6\.4\.2' <<<"$sources" || fail "Quelltext/LIESMICH.txt does not name qt6-base"
+while read -r package package_version; do
+    grep -qx "    $package $package_version" <<<"$sources" || fail "Quelltext/LIESMICH.txt does not name $package $package_version"
+done < <(tr -d '\r' <"$liesmich" | grep -o -e 'Debians Paket [^ ]* ([^)]*)' -e 'Debians Quellpaket [^ ]* [^ :;)]*' |
+         sed 's/^Debians Paket [^ ]* (//; s/)$//; s/^Debians Quellpaket //' | sort -u)
+echo "zip: the source of Zettlon $version, the Qt recipe and $(grep -c '^    ' <<<"$sources") Debian source packages named"
 
 start_desktop || fail "no X server with a window manager"
 export WINEPREFIX="$work/prefix"

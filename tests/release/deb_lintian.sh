@@ -7,5 +7,9 @@
 #   deb_lintian.sh PACKAGE_FOLDER
 set -euo pipefail
 deb=$(ls "$1"/zettlon_*.deb | head -n 1)
-lintian --fail-on error,warning --display-info --pedantic --show-overrides --no-tag-display-limit "$deb"
+# lintian leaves files of its own in the temporary folder: it gets one that
+# goes with it.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zettlon-lintian-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+TMPDIR=$scratch lintian --fail-on error,warning --display-info --pedantic --show-overrides --no-tag-display-limit "$deb"
 echo "lintian: no error and no warning in $(basename "$deb")"

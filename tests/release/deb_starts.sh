@@ -34,7 +34,8 @@ sizes=(16 24 32 48 64 128 256)
 files=(usr/bin/zettlon usr/share/applications/org.zettlon.Zettlon.desktop
        usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml
        usr/share/icons/hicolor/scalable/apps/org.zettlon.Zettlon.svg
-       usr/share/doc/zettlon/copyright usr/share/doc/zettlon/changelog.gz usr/share/man/man1/zettlon.1.gz)
+       usr/share/doc/zettlon/copyright usr/share/doc/zettlon/changelog.gz usr/share/man/man1/zettlon.1.gz
+       usr/bin/zettlon-tabelle usr/share/man/man1/zettlon-tabelle.1.gz)
 for size in "${sizes[@]}"; do files+=("usr/share/icons/hicolor/${size}x$size/apps/org.zettlon.Zettlon.png"); done
 for f in "${files[@]}"; do
     [ -s "$root/$f" ] || fail "$f is not in the package"
@@ -46,16 +47,35 @@ done
 zcat "$root/usr/share/doc/zettlon/changelog.gz" | head -n 1 | grep -q "^zettlon ($(dpkg-deb -f "$deb" Version)) " ||
     fail "the change log's newest entry is not the package's version"
 zcat "$root/usr/share/man/man1/zettlon.1.gz" | grep -q '^\.TH ZETTLON 1 ' || fail "zettlon.1 is not a page of section 1"
+# Each page names the other, and the AppStream file every program.
+zcat "$root/usr/share/man/man1/zettlon.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH/p' | grep -q '^\.BR zettlon\\-tabelle (1)' ||
+    fail "zettlon.1 does not name zettlon-tabelle(1) under SIEHE AUCH"
+zcat "$root/usr/share/man/man1/zettlon-tabelle.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH/p' | grep -q '^\.BR zettlon (1)' ||
+    fail "zettlon-tabelle.1 does not name zettlon(1) under SIEHE AUCH"
+for program in "$root"/usr/bin/*; do
+    grep -q "<binary>$(basename "$program")</binary>" "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml" ||
+        fail "the AppStream file does not provide $(basename "$program")"
+done
 
-# Debian's hardening: PIE, RELRO with BIND_NOW, stack protector, fortified calls.
-program="$root/usr/bin/zettlon"
-readelf -h "$program" | grep -q 'Type: *DYN (Position-Independent Executable' || fail "not PIE"
-readelf -lW "$program" | grep -q GNU_RELRO || fail "no RELRO"
-readelf -d "$program" | grep -q 'FLAGS_1.*NOW' || fail "no BIND_NOW"
-symbols=$(readelf --dyn-syms -W "$program")
-grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "no stack protector"
-grep -q ' __[a-z_]*_chk@' <<<"$symbols" || fail "no fortified calls"
-readelf -S -W "$program" | grep -q ' \.comment ' && fail "not stripped of .comment"
+# Debian's hardening, as CMake sets it for every build: PIE, RELRO with
+# BIND_NOW, stack protector, fortified calls.
+for program in "$root/usr/bin/zettlon" "$root/usr/bin/zettlon-tabelle"; do
+    readelf -h "$program" | grep -q 'Type: *DYN (Position-Independent Executable' || fail "$program: not PIE"
+    readelf -lW "$program" | grep -q GNU_RELRO || fail "$program: no RELRO"
+    readelf -d "$program" | grep -q 'FLAGS_1.*NOW' || fail "$program: no BIND_NOW"
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "$program: no stack protector"
+    grep -q ' __[a-z_]*_chk@' <<<"$symbols" || fail "$program: no fortified calls"
+    ! readelf -S -W "$program" | grep -q ' \.comment ' || fail "$program: not stripped of .comment"
+done
+
+# The screenshots it names are the README's pictures, at their sizes.
+docs=$(cd "$(dirname "$0")/../../docs" && pwd)
+while read -r width height picture; do
+    file "$docs/$picture" | grep -q "PNG image data, $width x $height," ||
+        fail "the AppStream file gives $picture as $width x $height: $(file "$docs/$picture")"
+done < <(sed -n 's#.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/docs/\([^<]*\)</image>.*#\1 \2 \3#p' \
+         "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml")
 
 desktop=$root/usr/share/applications/org.zettlon.Zettlon.desktop
 desktop-file-validate "$desktop"

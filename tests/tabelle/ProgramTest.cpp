@@ -188,7 +188,7 @@ TEST_F(TabelleTest, FileWithoutReadPermissionGivesTheSystemsReason)
 {
     Series({{1, Record({"A = 1"})}, {2, Record({"A = 2"})}});
     fs::permissions(Folder / "Ergebniss2.txt", fs::perms::none);
-    // Permission bits do not hold for root: the program runs as another user.
+    // Permission bits do not hold for root: the program runs without the rights to pass over them.
     TChildLimits limits;
     limits.Unprivileged = true;
     const auto run = RunProgram({Base()}, limits);

@@ -11,7 +11,10 @@
 #else
 #include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -121,6 +124,30 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits&)
 
 #else
 
+namespace {
+
+// Root without the rights that let it pass over permission bits: it stays
+// the owner of the test's folders, wherever they lie (a clone in a private
+// home folder, which no other user may enter), but a file it may not read is
+// closed to it. Also after exec, since the rights leave the bounding set too.
+bool DropPermissionOverride()
+{
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+            return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned dropped = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective &= ~dropped;
+    data[0].permitted &= ~dropped;
+    data[0].inheritable &= ~dropped;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
 TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& limits)
 {
     const fs::path outFile = CaughtFile("out"), errFile = CaughtFile("err");
@@ -143,7 +170,7 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& l
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(120);
         }
-        if (limits.Unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (limits.Unprivileged && geteuid() == 0 && !DropPermissionOverride())
             _exit(121);
         execv(argv[0], argv.data());
         _exit(122);

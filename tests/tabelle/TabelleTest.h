@@ -76,7 +76,8 @@ inline TRun RunTool(const std::vector<std::string>& arguments)
 
 // Limits of the program run as a process of its own.
 struct TChildLimits {
-    // POSIX only: a file size limit, and running as an unprivileged user.
+    // POSIX only: a file size limit, and permission bits that hold even for
+    // root (TabelleProcess.cpp).
     long long FileSizeLimit = -1;
     bool Unprivileged = false;
 };
