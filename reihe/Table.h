@@ -18,10 +18,27 @@ namespace zettlon::tabelle {
 // line break, or a blank at its start or end; otherwise unchanged.
 void AppendField(std::string& out, std::string_view field, char separator);
 
-// UTF-8 with a byte-order mark, CR LF after every row. The first row is
-// "Nummer" and the questions in the given column order; then one row per
-// record: its number and its answers, empty where it has none.
+// How the table is written: its separator; the byte-order mark in front,
+// which tells spreadsheets the text is UTF-8 but shows as a box where a
+// person reads the table in a terminal; and whether the answers' control
+// characters are made visible (VisibleText), for a terminal.
+struct TCsvForm {
+    char Separator = ';';
+    bool ByteOrderMark = true;
+    bool Visible = false;
+};
+
+// UTF-8, CR LF after every row. The first row is "Nummer" and the questions
+// in the given column order; then one row per record: its number and its
+// answers, empty where it has none.
 std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
-                     char separator);
+                     const TCsvForm& form);
+
+// The same as a file holds it: with the byte-order mark, the texts as they are.
+inline std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns,
+                            const std::vector<TRecord>& records, char separator)
+{
+    return CsvTable(questions, columns, records, TCsvForm{separator, true, false});
+}
 
 } // namespace zettlon::tabelle
