@@ -141,7 +141,8 @@ TEST_F(TabelleTest, OutOfMemoryIsAMessageAndStatusTwo)
     limits.MemoryLimit = 160ll << 20;
     const auto run = RunProgram({"-o", Str(Folder / "tabelle.csv"), Base()}, limits);
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{"Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen."}));
+    EXPECT_EQ(Lines(run.Err),
+              (std::vector<std::string>{"Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen."}));
     EXPECT_FALSE(fs::exists(Folder / "tabelle.csv"));
 }
 
