@@ -117,8 +117,9 @@ TEST_F(TabelleTest, FilesThatAreNoRegularFilesAreLeftOutAtOnce)
             expected.push_back(line.substr(0, line.size() - std::string("in der Tabelle.").size()) + consequence);
         }
         EXPECT_EQ(Lines(run.Err), expected);
-        if (arguments.size() == 1)
+        if (arguments.size() == 1) {
             EXPECT_EQ(run.Out, kBom + "Nummer;A\r\n1;1\r\n4;4\r\n");
+        }
     }
     EXPECT_NE(Read(Folder / "bericht.html").find("3 fehlerhafte Dateien sind nicht berücksichtigt: Nr. 2, 3, 5"),
               std::string::npos);
@@ -199,3 +200,33 @@ TEST_F(TabelleTest, CountsInMessagesAgreeWithTheirNumber)
         EXPECT_EQ(Lines(run.Err).back(), c.Last);
     }
 }
+
+#ifdef ZETTLON_WORKBOOK
+TEST_F(TabelleTest, AWorkbookIsWrittenWholeAndNeverOverARecord)
+{
+    const std::string first = Record({"A = 1"});
+    Series({{1, first}});
+    fs::create_hard_link(Folder / "Ergebniss1.txt", Folder / "Kopie.xlsx");
+    const auto refused = RunProgram({"-o", Str(Folder / "Kopie.xlsx"), Base()});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(Lines(refused.Err), (std::vector<std::string>{Refusal(Folder / "Kopie.xlsx")}));
+    EXPECT_EQ(Read(Folder / "Ergebniss1.txt"), first);
+    const auto separator = RunTool({"-o", Str(Folder / "t.XLSX"), "--trennzeichen", ",", Base()});
+    EXPECT_EQ(separator.Status, 2);
+    EXPECT_EQ(Lines(separator.Err).front(),
+              "Eine Arbeitsmappe (.xlsx) hat kein Trennzeichen; \"--trennzeichen\" passt nicht dazu.");
+    // An answer longer than a cell holds: nothing is written.
+    Series({{2, Record({"A = " + std::string(32768, 'x')})}});
+    const auto tooLong = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
+    EXPECT_EQ(tooLong.Status, 2);
+    EXPECT_EQ(Lines(tooLong.Err), (std::vector<std::string>{"Die Antwort von Fragebogen 2 auf \"A\" hat 32768 Zeichen, "
+                                                            "eine Zelle einer Arbeitsmappe hält höchstens 32767; als "
+                                                            "CSV-Datei hat sie Platz."}));
+    EXPECT_FALSE(fs::exists(Folder / "t.xlsx"));
+    fs::remove(Folder / "Ergebniss2.txt");
+    const auto good = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
+    EXPECT_EQ(good.Status, 0) << good.Err;
+    // A zip archive, as every workbook is.
+    EXPECT_EQ(Read(Folder / "t.xlsx").substr(0, 4), std::string("PK\x03\x04", 4));
+}
+#endif
