@@ -75,8 +75,8 @@ std::string& KeepEscapes(std::string& text)
 {
     const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
     for (size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
-        if (at + 7 <= text.size() && hex(text[at + 2]) && hex(text[at + 3]) && hex(text[at + 4]) &&
-            hex(text[at + 5]) && text[at + 6] == '_') {
+        if (at + 7 <= text.size() && hex(text[at + 2]) && hex(text[at + 3]) && hex(text[at + 4]) && hex(text[at + 5]) &&
+            text[at + 6] == '_') {
             text.replace(at, 1, "_x005F_");
             at += 6;
         }

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -280,6 +281,14 @@ int main(int argc, char** argv)
         const std::string out = Utf8(top / "tabelle.csv");
         std::printf("%s: %d records, %.1f MB, in %s (%d made now)\n", shape.Name, count, bytes / 1e6, folder.c_str(),
                     made);
+        // The program's memory first, while this one holds little: a child
+        // counts the pages it shares with its parent before the exec.
+        files.clear();
+        files.shrink_to_fit();
+        malloc_trim(0);
+        const long long peak = PeakMemory({base});
+        for (int n = 1; n <= count; ++n)
+            files.push_back(folder / ("Ergebniss" + std::to_string(n) + ".txt"));
         const auto readAll = [&] {
             size_t total = 0;
             for (const auto& f : files)
@@ -295,7 +304,7 @@ int main(int argc, char** argv)
         all &= Report("table to a file (-o)", Compare(pairs, readAll, [&] { Table(base, out); }), 2.0);
         std::error_code ec;
         fs::remove(out, ec);
-        const long long peak = PeakMemory({base});
+        malloc_trim(0);
         const double limit = 1.3 * static_cast<double>(bytes) + 30.0 * 1024 * 1024;
         const bool met = peak >= 0 && static_cast<double>(peak) <= limit;
         std::printf("  %-28s %8.1f MiB, limit 1.3 x %.1f MiB + 30 MiB = %.1f MiB %s\n", "peak memory", peak / 1048576.0,

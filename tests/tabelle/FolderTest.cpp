@@ -53,10 +53,16 @@ TEST_F(TabelleTest, NoOtherNameOfARecordIsWrittenOver)
     targets.push_back(Folder / "anders" / "relativ.csv");
 #endif
     for (const auto& target : targets) {
+#ifdef _WIN32
+        // The message names the file as the system's full path does, without the dot or blank.
+        const fs::path shown = target.filename() == "harter Link.csv" ? target : Folder / "Ergebniss2.txt";
+#else
+        const fs::path& shown = target;
+#endif
         for (const auto& option : {"-o", "--bericht"}) {
             const auto run = RunProgram({option, Str(target), Base()});
             EXPECT_EQ(run.Status, 2) << Str(target);
-            EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{Refusal(target)}));
+            EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{Refusal(shown)}));
         }
     }
     EXPECT_EQ(Read(Folder / "Ergebniss1.txt"), first);
