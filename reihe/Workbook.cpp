@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <random>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zettlon::tabelle {
 
 namespace {
@@ -65,6 +69,28 @@ std::string Utf8Path(const std::filesystem::path& path)
 {
     const auto u = path.u8string();
     return std::string(u.begin(), u.end());
+}
+
+// The folder for libxlsxwriter's own temporary files, which it opens by
+// narrow names: on Windows in the system's ANSI code page, through the
+// folder's short name where that code page lacks a character of it.
+std::string LibraryTemporaryFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+    std::wstring name = folder.native();
+    std::wstring shortName(32768, L'\0');
+    const DWORD length = GetShortPathNameW(name.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (length > 0 && length < shortName.size())
+        name.assign(shortName.data(), length);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), ansi.data(), size, nullptr, nullptr);
+    return ansi;
+#else
+    return folder.native();
+#endif
 }
 
 // A workbook's text holds control characters as "_x" with four hexadecimal
@@ -137,7 +163,7 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
 
     TWorkbookFile file;
     const std::string path = Utf8Path(file.Path());
-    const std::string folder = Utf8Path(std::filesystem::temp_directory_path());
+    const std::string folder = LibraryTemporaryFolder();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.c_str());

@@ -242,6 +242,7 @@ void Table(const std::string& base, const std::string& out = {})
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int count = 100000, pairs = 20;
     fs::path top = fs::temp_directory_path() / "zettlon-tabelle-bench";
     for (int i = 1; i < argc; ++i) {

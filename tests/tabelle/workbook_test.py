@@ -9,7 +9,7 @@ it as a workbook, and reads every cell back twice: with openpyxl (its type and
 value, the header row bold and frozen, the sheet's name, the column widths)
 and through LibreOffice Calc, which converts the workbook to CSV headless.
 
-    workbook_test.py PROGRAM
+    workbook_test.py [--wine WINE_RUN] PROGRAM
 """
 import csv
 import os
@@ -51,8 +51,16 @@ ANSWERS = {
 }
 
 
+def native(path, wine):
+    return "Z:" + path.replace("/", "\\") if wine else path
+
+
 def main():
-    program = sys.argv[1]
+    args = sys.argv[1:]
+    wine = None
+    if args[:1] == ["--wine"]:
+        wine, args = args[1], args[2:]
+    command = [wine, args[0]] if wine else [args[0]]
     top = tempfile.mkdtemp(prefix="zettlon-workbook-")
     try:
         folder = os.path.join(top, "Umfrage Ελληνικά")
@@ -61,10 +69,11 @@ def main():
             with open(os.path.join(folder, f"Lehrer[1]{n}.txt"), "wb") as f:
                 f.write(record(answers))
         target = os.path.join(folder, "tabelle.xlsx")
-        run = subprocess.run([program, "-o", target, os.path.join(folder, "Lehrer[1]")], capture_output=True)
+        base = native(os.path.join(folder, "Lehrer[1]"), wine)
+        run = subprocess.run(command + ["-o", native(target, wine), base], capture_output=True)
         equal(run.returncode, 0, "exit status")
-        equal(run.stderr.decode(), f'Hinweis: In der Reihe "{os.path.join(folder, "Lehrer[1]")}" fehlt der '
-                                   f'Fragebogen 3.\n', "messages")
+        equal(run.stderr.decode(), f'Hinweis: In der Reihe "{base}" fehlt der Fragebogen 3.' +
+              ("\r\n" if wine else "\n"), "messages")
         questions = ["Klasse", "Formel", "Nummer im Heft", "Note", "Datum", "Bemerkung", "Zufrieden?"]
         expected = [["Nummer"] + questions]
         for n, answers in ANSWERS.items():
