@@ -221,7 +221,7 @@ std::string Questionnaires(int n)
     return std::to_string(n) + (n == 1 ? " Fragebogen" : " Fragebögen");
 }
 
-int RunOptions(const TOptions& options, std::string& out, std::string& err, bool outputIsTerminal)
+int RunOptions(const TOptions& options, const TWrite& output, std::string& err, bool outputIsTerminal)
 {
     TQuestions questions;
     std::string error;
@@ -234,7 +234,8 @@ int RunOptions(const TOptions& options, std::string& out, std::string& err, bool
             return ExitFailed;
         }
         const auto comparison = CompareSeries(a, b, questions, questions.ColumnOrder());
-        out += comparison.Lines;
+        if (!comparison.Lines.empty() && !output(comparison.Lines))
+            return ExitFailed;
         const bool faulty = !a.Faulty.empty() || !b.Faulty.empty();
         if (comparison.Differences == 0 && !faulty)
             err += "Die Reihen stimmen überein: " + Questionnaires(comparison.Compared) + " verglichen.";
@@ -287,27 +288,35 @@ int RunOptions(const TOptions& options, std::string& out, std::string& err, bool
     // mark nor what control characters would do there.
     form.ByteOrderMark = !outputIsTerminal;
     form.Visible = outputIsTerminal;
-    out = CsvTable(questions, columns, series.Records, form);
-    return status;
+    return WriteCsvTable(questions, columns, series.Records, form, output) ? status : ExitFailed;
 }
 
 } // namespace
 
-int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err, bool outputIsTerminal)
+int Run(const std::vector<std::string>& arguments, const TWrite& output, std::string& err, bool outputIsTerminal)
 {
     TOptions options;
-    if (const auto status = ReadOptions(arguments, options, out, err))
-        return *status;
+    std::string text;
+    if (const auto status = ReadOptions(arguments, options, text, err))
+        return text.empty() || output(text) ? *status : ExitFailed;
     try {
-        return RunOptions(options, out, err, outputIsTerminal);
+        return RunOptions(options, output, err, outputIsTerminal);
     } catch (const std::bad_alloc&) {
-        // What was made so far is given up, to have room for the message.
-        out.clear();
-        out.shrink_to_fit();
         err += "Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen.";
         err += NewLine;
         return ExitFailed;
     }
+}
+
+int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err, bool outputIsTerminal)
+{
+    return Run(
+        arguments,
+        [&out](std::string_view piece) {
+            out += piece;
+            return true;
+        },
+        err, outputIsTerminal);
 }
 
 } // namespace zettlon::tabelle
