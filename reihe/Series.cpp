@@ -143,8 +143,13 @@ void ToUtf8(std::string_view text, std::string& out)
     const char* from = text.data();
     const char* const end = from + text.size();
     while (from < end) {
-        // Runs of ASCII at a time: the usual case.
+        // Runs of ASCII at a time, eight bytes at a look: the usual case.
         const char* run = from;
+        for (std::uint64_t word; end - run >= 8; run += 8) {
+            std::memcpy(&word, run, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
         while (run < end && static_cast<unsigned char>(*run) < 0x80)
             ++run;
         std::memcpy(to, from, static_cast<size_t>(run - from));

@@ -24,7 +24,11 @@ int Finish(int status, bool written, const std::string& reason, const std::strin
     using namespace zettlon;
     std::string messages = err;
     if (!written) {
-        messages += "Die Standardausgabe kann nicht geschrieben werden: " + reason + ".";
+        // The system's description without its own line end and full stop.
+        std::string why = reason;
+        while (!why.empty() && (why.back() == ' ' || why.back() == '\r' || why.back() == '\n' || why.back() == '.'))
+            why.pop_back();
+        messages += "Die Standardausgabe kann nicht geschrieben werden: " + why + ".";
         messages += tabelle::NewLine;
         status = tabelle::ExitFailed;
     }

@@ -228,12 +228,17 @@ bool Report(const char* name, const TFigure& f, double target)
     return met;
 }
 
-// The table of the series as standard output's text or, with out, as a file.
+// The table of the series to standard output, here /dev/null, in pieces as
+// the program writes it, or, with out, durably to a file.
 void Table(const std::string& base, const std::string& out = {})
 {
+    static const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::string text, err;
-    const int status =
-        out.empty() ? zettlon::tabelle::Run({base}, text, err) : zettlon::tabelle::Run({"-o", out, base}, text, err);
+    const zettlon::tabelle::TWrite toNull = [](std::string_view piece) {
+        return write(null, piece.data(), piece.size()) >= 0;
+    };
+    const int status = out.empty() ? zettlon::tabelle::Run({base}, toNull, err, false)
+                                   : zettlon::tabelle::Run({"-o", out, base}, text, err);
     if (status != 0)
         std::fprintf(stderr, "zettlon-tabelle: status %d: %s\n", status, err.c_str());
 }
