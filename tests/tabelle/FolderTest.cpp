@@ -236,3 +236,47 @@ TEST_F(TabelleTest, AWorkbookIsWrittenWholeAndNeverOverARecord)
     EXPECT_EQ(Read(Folder / "t.xlsx").substr(0, 4), std::string("PK\x03\x04", 4));
 }
 #endif
+
+TEST_F(TabelleTest, ReadingTellsItsProgressAndCanBeStopped)
+{
+    std::vector<std::pair<int, std::string>> records;
+    for (int n = 2; n <= 1000; ++n)
+        records.emplace_back(n, n == 500 ? Record({"A = 1", "A = 2"}) : Record({"A = " + std::to_string(n)}));
+    Series(records);
+    using zettlon::tabelle::TProblem;
+    std::vector<std::pair<size_t, size_t>> told;
+    const auto load = [&](size_t stopAt, zettlon::tabelle::TSeries& series, std::string& error) {
+        zettlon::tabelle::TQuestions questions;
+        std::string messages;
+        told.clear();
+        return zettlon::tabelle::LoadSeries(Base(), "fehlt", questions, series, messages, error,
+                                            [&](size_t done, size_t total) {
+                                                told.emplace_back(done, total);
+                                                return done < stopAt;
+                                            });
+    };
+    zettlon::tabelle::TSeries series;
+    std::string error;
+    ASSERT_TRUE(load(SIZE_MAX, series, error)) << error;
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), (std::pair<size_t, size_t>{0, 999}));
+    EXPECT_EQ(told.back(), (std::pair<size_t, size_t>{999, 999}));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(series.Records.size(), 998u);
+    EXPECT_EQ(series.Records.back().Answer(0), "1000");
+    EXPECT_FALSE(series.Cancelled);
+    // The problems as a list: the missing first one, the faulty record.
+    ASSERT_EQ(series.Problems.size(), 2u);
+    EXPECT_EQ(series.Problems[0].Kind, TProblem::Gap);
+    EXPECT_EQ(series.Problems[0].From, 1);
+    EXPECT_EQ(series.Problems[0].To, 1);
+    EXPECT_EQ(series.Problems[1].Kind, TProblem::Faulty);
+    EXPECT_EQ(series.Problems[1].Number, 500);
+    EXPECT_EQ(series.Problems[1].Line, 3);
+    EXPECT_EQ(series.Problems[1].File, Folder / "Ergebniss500.txt");
+    // Stopped on the way.
+    EXPECT_FALSE(load(100, series, error));
+    EXPECT_TRUE(series.Cancelled);
+    EXPECT_EQ(error, "Das Lesen der Reihe \"" + Base() + "\" wurde abgebrochen.");
+    EXPECT_EQ(told.back().first, 128u);
+}
