@@ -280,3 +280,21 @@ TEST_F(TabelleTest, ReadingTellsItsProgressAndCanBeStopped)
     EXPECT_EQ(error, "Das Lesen der Reihe \"" + Base() + "\" wurde abgebrochen.");
     EXPECT_EQ(told.back().first, 128u);
 }
+
+TEST_F(TabelleTest, AnUnreadableFileAmongManyStopsTheReadingAhead)
+{
+    std::vector<std::pair<int, std::string>> records;
+    for (int n = 1; n <= 800; ++n)
+        if (n != 300)
+            records.emplace_back(n, Record({"A = " + std::to_string(n)}));
+    Series(records);
+    fs::create_directory(Folder / "Ergebniss300.txt");
+    const auto run = RunProgram({Base()});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(Lines(run.Err).size(), 1u);
+    EXPECT_EQ(Lines(run.Err).front().rfind(
+                  "Die Datei \"" + Str(Folder / "Ergebniss300.txt") + "\" kann nicht gelesen werden: ", 0),
+              0u)
+        << run.Err;
+}
