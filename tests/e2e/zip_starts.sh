@@ -41,16 +41,20 @@ $top/Lizenzen/LGPL-2.1.txt
 $top/Lizenzen/LGPL-2.txt
 $top/Lizenzen/LGPL-3.txt
 $top/Lizenzen/LIESMICH.txt
+$top/Lizenzen/MPL-2.0.txt
 $top/Lizenzen/Zettlon.txt
 $top/Lizenzen/fonts-freefont-ttf.txt
 $top/Lizenzen/fonts-wine.txt
 $top/Lizenzen/gcc-mingw-w64-x86-64-posix-runtime.txt
+$top/Lizenzen/libxlsxwriter-dev.txt
+$top/Lizenzen/libz-mingw-w64-dev.txt
 $top/Lizenzen/mingw-w64-x86-64-dev.txt
 $top/Lizenzen/qt6-base.txt
 $top/Lizenzen/qt6-translations-l10n.txt
 $top/Quelltext/
 $top/Quelltext/LIESMICH.txt
 $top/Quelltext/build-qt-win64
+$top/Quelltext/build-xlsxwriter-win64
 $top/Quelltext/zettlon-$version-quelltext.zip
 $top/Qt6Core.dll
 $top/Qt6Gui.dll
@@ -92,11 +96,13 @@ grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$folder/$top/Lizenzen/gcc-mingw-w64-x86
     fail "the GCC runtime library exception is missing"
 grep -q 'winpthreads' "$folder/$top/Lizenzen/mingw-w64-x86-64-dev.txt" || fail "winpthreads' licence is missing"
 grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$folder/$top/Lizenzen/LGPL-3.txt" || fail "the LGPL 3 is missing"
+grep -q 'Mozilla Public License' "$folder/$top/Lizenzen/MPL-2.0.txt" || fail "the MPL 2.0 of libxlsxwriter's tmpfileplus is missing"
 
 # What zettlon-tabelle.exe links statically is named with it, with its notices.
 tr -d '\r' <"$liesmich" | sed -n '/^zettlon-tabelle\.exe$/,/^[^ ]/p' >"$work/tabelle"
 for part in "libstdc++.*gcc-mingw-w64-x86-64-posix-runtime.txt" "libgcc.*gcc-mingw-w64-x86-64-posix-runtime.txt" \
-            "winpthreads.*mingw-w64-x86-64-dev.txt"; do
+            "winpthreads.*mingw-w64-x86-64-dev.txt" \
+            "libxlsxwriter.*Quelltext/build-xlsxwriter-win64.*libxlsxwriter-dev.txt" "zlib.*libz-mingw-w64-dev.txt"; do
     grep -q "^    enthält $part\$" "$work/tabelle" || fail "LIESMICH.txt does not tie $part to zettlon-tabelle.exe"
 done
 
