@@ -107,7 +107,7 @@ private:
     void UpdateEntryFocus();
     void FocusFirstAnswer() { FocusEntry(0); }
     void ShapePreview(bool shaping);
-    bool FitToFrame(bool withoutFrame);
+    void FitOuterSize(QSize outer, const QMargins& frame);
     void FitWhenFramed(int looks);
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
