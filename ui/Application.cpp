@@ -19,7 +19,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
-#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
@@ -167,26 +166,6 @@ void SetProgramIcon()
     QApplication::setWindowIcon(icon);
 }
 
-// Gives the window its icon once its first frame is drawn: reading the
-// icon's pictures would take a tenth of the start, and the first frame does
-// not show them.
-class TIconAfterFirstFrame : public QObject {
-public:
-    explicit TIconAfterFirstFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                SetProgramIcon();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 TProgram::TProgram(int& argc, char** argv)
@@ -202,7 +181,9 @@ int TProgram::Run()
 {
     try {
         TForm1 form;
-        new TIconAfterFirstFrame(&form);
+        // While a window manager works out the window's frame; before the
+        // window is shown, so that its first frame carries the icon.
+        SetProgramIcon();
         form.show();
         return FApplication->exec();
     } catch (...) {

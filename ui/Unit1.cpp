@@ -69,6 +69,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TFor
 {
     Form1 = this;
     FUi->setupUi(this);
+    // Its frame's corner where the design puts it, given before the native
+    // window is made; the native window is made now, with its designed size,
+    // so that a window manager works out its frame while the rest is built.
+    move(kWindowPosition);
+    FFrameRequest = std::make_unique<TFrameRequest>(*this);
     setObjectName(QStringLiteral("Form1"));
     // The screens finished their own look as they were made; this is the
     // window's own.
@@ -78,7 +83,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TFor
     BindCommands();
     ChainTabOrder();
     KeepWholeWindowShown();
-    move(kWindowPosition);
     ShowScreen(wsWelcome);
 }
 
@@ -214,10 +218,11 @@ void TForm1::showEvent(QShowEvent* event)
     // The native window is made but not yet mapped: where the window system
     // tells the frame now, the window appears once, at its final size, and
     // its first frame is the settled window.
-    if (const std::optional<QMargins> frame = FrameBeforeShow(*this))
+    if (const std::optional<QMargins> frame = FFrameRequest->Answer())
         FitOuterSize(kWindowOuterSize, *frame);
     else
         FitWhenFramed(0);
+    FFrameRequest.reset();
 }
 
 // Where the frame was not told beforehand, it is known only once a window

@@ -29,6 +29,9 @@ class QRadioButton;
 namespace Ui {
 class TForm1;
 }
+namespace zettlon::ui {
+class TFrameRequest;
+}
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -112,6 +115,8 @@ private:
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
     std::unique_ptr<Ui::TForm1> FUi;
+    // From the window's making until it is first shown.
+    std::unique_ptr<zettlon::ui::TFrameRequest> FFrameRequest;
     zettlon::TEntrySheet FSheet;
     zettlon::TResultSeries FSeries;
     // Made when it is first needed, so that the start need not wait for it.

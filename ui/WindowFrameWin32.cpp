@@ -3,7 +3,7 @@
 
 // The frame on Windows: the system's frame metrics for the window's styles
 // and its screen's DPI (AdjustWindowRectExForDpi), which Qt's platform reads
-// as it makes the native window, before the window is shown.
+// for the native window as it makes it; nothing to wait for.
 
 #include "WindowFrame.h"
 
@@ -12,16 +12,17 @@
 
 namespace zettlon::ui {
 
-std::optional<QMargins> FrameBeforeShow(QWidget& window)
+TFrameRequest::TFrameRequest(QWidget& window) : FWindow(window)
 {
-    window.winId();
-    const QWindow* native = window.windowHandle();
-    if (!native)
+    FWindow.winId();
+}
+
+std::optional<QMargins> TFrameRequest::Answer() const
+{
+    const QWindow* native = FWindow.windowHandle();
+    if (!native || native->frameMargins().isNull())
         return std::nullopt;
-    const QMargins frame = native->frameMargins();
-    if (frame.isNull())
-        return std::nullopt;
-    return frame;
+    return native->frameMargins();
 }
 
 } // namespace zettlon::ui

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,16 +67,22 @@ bool ManagerAnswers(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check, xc
     return std::find(atoms.begin(), atoms.end(), request) != atoms.end();
 }
 
+// Qt's connection to the X server; none on another platform (the offscreen
+// one offers the same interface, without a connection).
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+}
+
 } // namespace
 
-std::optional<QMargins> FrameBeforeShow(QWidget& window)
+TFrameRequest::TFrameRequest(QWidget& window) : FWindow(window)
 {
-    // The offscreen platform offers the same interface, without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    const auto id = static_cast<xcb_window_t>(FWindow.winId());
+    xcb_connection_t* c = Connection();
     if (!c)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
+        return;
     const auto intern = [c](const char* name) {
         return xcb_intern_atom(c, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
     };
@@ -87,8 +94,7 @@ std::optional<QMargins> FrameBeforeShow(QWidget& window)
     const xcb_atom_t check = AtomOf(c, cookies[0]), supported = AtomOf(c, cookies[1]), request = AtomOf(c, cookies[2]),
                      extents = AtomOf(c, cookies[3]);
     if (!treeReply || !ManagerAnswers(c, treeReply->root, check, supported, request))
-        return std::nullopt;
-
+        return;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -96,15 +102,24 @@ std::optional<QMargins> FrameBeforeShow(QWidget& window)
     message.type = request;
     xcb_send_event(c, 0, treeReply->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
-    // The answer is a property of the window; Qt's own thread takes the
-    // events of its connection, so the property itself is looked at, each
-    // look a round trip that the window manager's answer overtakes.
+    xcb_flush(c);
+    FAnswerProperty = extents;
+}
+
+std::optional<QMargins> TFrameRequest::Answer() const
+{
+    xcb_connection_t* c = Connection();
+    if (!c || FAnswerProperty == 0)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(FWindow.winId());
+    // Qt's own thread takes the events of its connection, so the property
+    // itself is looked at, each look a round trip.
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
     for (;;) {
         // left, right, top, bottom, in the screen's pixels
-        const std::vector<uint32_t> frame = Values(c, id, extents, XCB_ATOM_CARDINAL, 4);
+        const std::vector<uint32_t> frame = Values(c, id, FAnswerProperty, XCB_ATOM_CARDINAL, 4);
         if (frame.size() == 4) {
-            const qreal ratio = window.devicePixelRatioF();
+            const qreal ratio = FWindow.devicePixelRatioF();
             const auto scaled = [ratio](uint32_t pixels) { return static_cast<int>(std::lround(pixels / ratio)); };
             return QMargins(scaled(frame[0]), scaled(frame[2]), scaled(frame[1]), scaled(frame[3]));
         }
