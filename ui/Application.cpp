@@ -157,12 +157,21 @@ void PrepareApplication(QApplication& app)
     KeepDialogStateToTheRun();
 }
 
-// The program's icon at every size the program carries (:/icon/<size>.png).
+// The largest size of the windows' icon. Window managers draw it in title
+// bars and task bars; larger icons come from the icon theme, with the desktop
+// entry. Every size is decoded at the start and handed to the window manager
+// before the window is shown, the 128 and 256 pixels alone nine tenths of
+// the pixels.
+constexpr int kLargestWindowIcon = 64;
+
+// The program's icon at the sizes the program carries (:/icon/<size>.png) up
+// to the largest a window needs.
 void SetProgramIcon()
 {
     QIcon icon;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
+        if (file.baseName().toInt() <= kLargestWindowIcon)
+            icon.addFile(file.filePath());
     QApplication::setWindowIcon(icon);
 }
 
