@@ -406,8 +406,8 @@ xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t window)
 // nothing has been painted for half a second (at most 2 seconds after the
 // first whole paint), and the last picture, taken then, is the settled
 // window. The start is the time of the first picture from which on every
-// picture is the settled one; a picture's time is that of the last paint it
-// shows (a paint reported before the picture came back is one it shows).
+// picture is the settled one, taken when the picture was asked for: the
+// window showed it then at the latest.
 TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent, int run)
 {
     xcb_connection_t* c = desktop.Connection;
@@ -485,6 +485,7 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent,
         }
     };
     const auto photograph = [&] {
+        const double asked = Since(start);
         TImage image = Grab(c, top);
         // What was reported before the picture came back is in it.
         while (auto* e = xcb_poll_for_queued_event(c)) {
@@ -492,8 +493,8 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent,
             free(e);
         }
         dirty = false;
-        shots.push_back({lastPaint, std::hash<std::string_view>()(std::string_view(
-                                        reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * 4))});
+        shots.push_back({asked, std::hash<std::string_view>()(std::string_view(
+                                    reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * 4))});
         if (!gFrameFolder.empty())
             pictures.push_back(std::move(image));
     };
