@@ -70,7 +70,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TFor
     Form1 = this;
     FUi->setupUi(this);
     // Its frame's corner where the design puts it, given before the native
-    // window is made; the native window is made now, with its designed size,
+    // window is made; the native window is made now, at the size of its form,
     // so that a window manager works out its frame while the rest is built.
     move(kWindowPosition);
     FFrameRequest = std::make_unique<TFrameRequest>(*this);
