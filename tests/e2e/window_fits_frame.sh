@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The main window under a window manager: it is mapped once, at the designed
 # outer size, frame included, with its frame's top left corner where the
-# design puts it, and it stays so: no resize and no move follow.
+# design puts it, and it stays so: no resize and no move follow. Without a
+# window manager it still gets the designed size and place, as a window
+# without a frame.
 #   window_fits_frame.sh PROGRAM
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -19,7 +21,7 @@ start_desktop || fail "no X server with a window manager"
 # main window, and each of its configurations and its map.
 xev -root -event substructure -event property >"$work/events" 2>&1 &
 watcher=$!
-trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$watcher" 2>/dev/null; stop_desktop; rm -rf "$work"' EXIT
+trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$watcher" 2>/dev/null || true; stop_desktop; rm -rf "$work"' EXIT
 for _ in $(seq 100); do
     xprop -root -f _ZETTLON_WATCHED 8s -set _ZETTLON_WATCHED yes
     grep -q _ZETTLON_WATCHED "$work/events" && break
@@ -72,3 +74,22 @@ at_map=$(awk -v f="$frame" '$2 != f { next } $1 == "configure" { g = $3 " " $4 "
 after=$(awk -v f="$frame" '$2 != f { next } $1 == "map" { mapped = 1; next } mapped && $1 == "configure" { print $3, $4, $5, $6 }' <<<"$events" | sort -u)
 [ -z "$after" ] || [ "$after" = "$designed" ] || { echo "$events"; fail "frame $frame changed after its map: $after"; }
 echo "the main window was mapped once at its designed place and outer size ($designed), frame included, and stayed so"
+
+# No window manager: nothing answers, and the window is fitted as one without a frame.
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null || true
+stop_desktop
+unset wm xvfb # ended; the exit stops only what comes next
+start_xvfb || fail "no X server"
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de "$program" >"$work/log" 2>&1 &
+app=$!
+window=$(wait_main_window 60) || { cat "$work/log"; fail "no main window without a window manager"; }
+place=""
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    place="$X $Y $WIDTH $HEIGHT"
+    [ "$place" = "$designed" ] && break
+    sleep 0.1
+done
+[ "$place" = "$designed" ] || fail "without a window manager the main window is at \"$place\", not \"$designed\""
+echo "without a window manager the main window is at its designed place and size ($designed)"
