@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
@@ -170,8 +171,13 @@ void SetProgramIcon()
 {
     QIcon icon;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
-        if (file.baseName().toInt() <= kLargestWindowIcon)
-            icon.addFile(file.filePath());
+        if (file.baseName().toInt() <= kLargestWindowIcon) {
+            // Read as the PNG it is: asked to find out the format, the reader
+            // would ask every image format plugin first.
+            QImageReader reader(file.filePath(), "png");
+            reader.setAutoDetectImageFormat(false);
+            icon.addPixmap(QPixmap::fromImage(reader.read()));
+        }
     QApplication::setWindowIcon(icon);
 }
 
