@@ -7,8 +7,8 @@
 // their controls), so that it has the same controls in the same visible and
 // hidden state: the welcome screen shown, every entry row, box and other
 // screen hidden. It sets what that frame needs to look the same: the design's
-// faces and sizes, the grey of the welcome screen and the widths of the labels
-// that are shown.
+// faces and sizes, the grey of the welcome screen, the widths of the labels
+// that are shown and the focus on the survey choice.
 
 #include "Fonts.h"
 #include "ui_Unit1.h"
@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     for (QLabel* label : window.findChildren<QLabel*>())
         if (label->isVisibleTo(&window))
             label->resize(label->sizeHint().width(), label->height());
+    form.Frame41->RadioButton1->setFocus();
     window.move(11, 23);
     window.show();
     return app.exec();

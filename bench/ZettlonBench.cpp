@@ -3,19 +3,23 @@
 
 // Measures the program as its user sees it, on a real X server with a window
 // manager (its own Xvfb and openbox), against the limits of the machine:
-//  - start: from exec to the main window's first frame, painted whole into the
-//    mapped window, against a bare Qt program that shows the same controls in
-//    the same state and does nothing else; and the peak memory of both;
-//  - the automatic command together with the repaint it causes, against the
-//    durable write of the same bytes by hand plus the same text set into a
+//  - start: from exec to the settled window, the first frame of the window
+//    on the screen (its frame and title bar included) that already is what it
+//    shows at the end, against a bare Qt program that shows the same controls
+//    in the same state and does nothing else; the whole-window paints after
+//    the map, and the peak memory of both;
+//  - the automatic command together with the repaint it causes, against a
+//    bare form that shows the same change (the same bytes written durably by
+//    hand, the same fields cleared and the same preview text, painted), and
+//    for information against the write by hand plus the same text set into a
 //    bare QPlainTextEdit of the preview's size and font, and painted;
-//  - the same command against a bare form that shows the same change;
 //  - the save alone against the durable write by hand;
 //  - 10,000 questionnaires in one run (--questionnaires=N for more): the
 //    first and the last thousand, each questionnaire beside the bare form,
 //    and the memory after each thousand.
 // Program and limit always take turns in ABBA order; each comparison is the
-// median of the per-pair ratios, with their spread.
+// median of the per-pair ratios, with their spread. A target missed is named
+// at the end, and the benchmark then exits with 1.
 
 #include "Application.h"
 #include "ResultRecord.h"
@@ -144,6 +148,24 @@ void PrintResults()
         std::printf("%-14s %-58s %12s %12s %7.3f  %-23s %s\n", r.key.c_str(), r.what.c_str(), program, limit, r.ratio,
                     spread, target);
     }
+}
+
+// Names every target missed, on standard error; the benchmark's exit status.
+int ReportMissed()
+{
+    std::string missed;
+    for (const auto& r : gResults)
+        if (!r.Met()) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s%s %.3f > %.2f", missed.empty() ? "" : ", ", r.key.c_str(), r.ratio,
+                          r.target);
+            missed += line;
+        }
+    if (missed.empty())
+        return 0;
+    std::fflush(stdout);
+    std::fprintf(stderr, "zettlon_bench: MISSED: %s\n", missed.c_str());
+    return 1;
 }
 
 std::string JsonString(const std::string& s)
@@ -307,63 +329,86 @@ private:
 // ---------------------------------------------------------------- start
 
 struct TStart {
-    double mapped = 0; // seconds from exec to the main window mapped
-    double frame = 0;  // seconds from exec to its first frame painted whole
+    double mapped = 0;  // seconds from exec to the main window mapped
+    double settled = 0; // seconds from exec to the first frame that already is the settled window
     double peakMiB = 0;
-    // Paints since the map that together cover the window whole; the
-    // server's own exposure of the new window counts as one.
+    // Paints since the map that together cover the main window whole.
     int paints = 0;
 };
 
-// The colour of one pixel of a window, as 0xRRGGBB.
-uint32_t Pixel(xcb_connection_t* c, xcb_window_t window, int x, int y)
-{
-    auto* image = xcb_get_image_reply(c,
-                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
-                                                    static_cast<int16_t>(y), 1, 1, ~0u),
-                                      nullptr);
-    uint32_t pixel = 0;
-    if (image && xcb_get_image_data_length(image) >= 4)
-        std::memcpy(&pixel, xcb_get_image_data(image), 4);
-    free(image);
-    return pixel & 0xffffff;
-}
+std::string gFrameFolder; // --frames=DIR: every frame of every start as a picture
 
-// Whether some pixel of a window's rectangle is black.
-bool AnyBlack(xcb_connection_t* c, xcb_window_t window, int x, int y, int width, int height)
+// A picture of what the screen shows of a window and what lies in it, as
+// 0xXXRRGGBB pixels; empty where the window is gone.
+struct TImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+TImage Grab(xcb_connection_t* c, xcb_window_t window)
 {
-    auto* image = xcb_get_image_reply(c,
-                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
-                                                    static_cast<int16_t>(y), static_cast<uint16_t>(width),
-                                                    static_cast<uint16_t>(height), ~0u),
-                                      nullptr);
-    bool black = false;
-    if (image) {
-        const uint8_t* data = xcb_get_image_data(image);
-        for (int i = 0; i + 4 <= xcb_get_image_data_length(image) && !black; i += 4)
-            black = (data[i] | data[i + 1] | data[i + 2]) == 0;
+    TImage image;
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geometry)
+        return image;
+    image.width = geometry->width;
+    image.height = geometry->height;
+    free(geometry);
+    auto* reply =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          static_cast<uint16_t>(image.width), static_cast<uint16_t>(image.height), ~0u),
+                            nullptr);
+    if (reply && xcb_get_image_data_length(reply) == image.width * image.height * 4) {
+        const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply));
+        image.pixels.assign(data, data + image.width * image.height);
+        for (uint32_t& p : image.pixels)
+            p &= 0xffffff;
     }
-    free(image);
-    return black;
+    free(reply);
+    return image;
 }
 
-// Whether the window shows the first frame's pixels: the welcome screen's
-// grey where no control lies on it, the window's own face beside it, and the
-// welcome screen's title in black. The server may report a window as damaged
-// before anything was drawn into it.
-bool ShowsFirstFrame(xcb_connection_t* c, xcb_window_t window)
+void WritePicture(const TImage& image, const std::string& file)
 {
-    const uint32_t grey = 0xa0a0a4, face = Pixel(c, window, 8, 8);
-    return Pixel(c, window, 232 + 20, 80 + 20) == grey && face != 0 && face != grey &&
-           AnyBlack(c, window, 232 + 136, 80 + 40, 300, 33);
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        Fail("cannot write " + file);
+    std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    for (uint32_t p : image.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
 }
 
-// Starts program and watches the display: the main window is the first
-// top-level window of at least 900 x 600 that it creates; its first frame is
-// the first paint into it, once mapped, after which it shows the first
-// frame's pixels. The child ends once it has painted nothing more for half
-// a second (at most 2 seconds after its first frame).
-TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
+// The window on the screen: the window manager's frame around it, or the
+// window itself where it has none.
+xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t window)
+{
+    for (;;) {
+        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree)
+            return window;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return window;
+        window = parent;
+    }
+}
+
+// Starts program and watches the display. The main window is the first
+// top-level window of at least 900 x 600 that it creates. Once it is mapped,
+// the window on the screen, frame and title bar (with the program's icon)
+// included, is photographed after each batch of paints; the start ends once
+// nothing has been painted for half a second (at most 2 seconds after the
+// first whole paint), and the last picture, taken then, is the settled
+// window. The start is the time of the first picture from which on every
+// picture is the settled one, taken when the picture was asked for: the
+// window showed it then at the latest.
+TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent, int run)
 {
     xcb_connection_t* c = desktop.Connection;
     const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -373,21 +418,23 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
         free(e);
 
     TStart result;
-    xcb_window_t window = 0;
-    xcb_damage_damage_t damage = 0;
-    bool mapped = false;
+    xcb_window_t window = 0, top = 0;
+    xcb_damage_damage_t damage = 0, topDamage = 0;
+    bool mapped = false, dirty = false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // what the paints since the last whole one cover
     bool painted = false;
-    Clock::time_point lastPaint;
+    double firstWhole = 0, lastPaint = 0;
+    struct TShot {
+        double time;
+        size_t hash;
+    };
+    std::vector<TShot> shots;
+    std::vector<TImage> pictures;
+    const std::string name = fs::path(program).filename().string();
 
     const auto start = Clock::now();
     const pid_t child = Spawn({program});
-    while (Since(start) < 30) {
-        if (result.frame > 0 && (Since(lastPaint) > 0.5 || Since(start) > result.frame + 2))
-            break;
-        xcb_generic_event_t* e = desktop.NextEvent(0.05);
-        if (!e)
-            continue;
+    const auto handle = [&](xcb_generic_event_t* e) {
         const uint8_t type = e->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY && !window) {
             const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(e);
@@ -403,50 +450,87 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent)
                 if (!early)
                     Fail(program + " mapped its window before the benchmark could watch it");
             }
-        } else if (type == XCB_MAP_NOTIFY && window) {
-            if (reinterpret_cast<xcb_map_notify_event_t*>(e)->window == window && !mapped) {
-                mapped = true;
-                result.mapped = Since(start);
-                if (gTrace)
-                    std::fprintf(stderr, "%s %.1f ms: mapped\n", program.c_str(), result.mapped * 1e3);
-            }
-        } else if (type == damageEvent && window && mapped) {
+        } else if (type == XCB_MAP_NOTIFY && window && !mapped &&
+                   reinterpret_cast<xcb_map_notify_event_t*>(e)->window == window) {
+            mapped = true;
+            result.mapped = Since(start);
+            top = TopLevel(c, window);
+            topDamage = xcb_generate_id(c);
+            xcb_damage_create(c, topDamage, top, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            dirty = true;
+            if (gTrace)
+                std::fprintf(stderr, "%s %.1f ms: mapped\n", name.c_str(), result.mapped * 1e3);
+        } else if (type == damageEvent && mapped) {
             const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
-            if (d->drawable == window) {
-                const int ax = d->area.x, ay = d->area.y, bx = ax + d->area.width, by = ay + d->area.height;
-                if (!painted) {
-                    x0 = ax, y0 = ay, x1 = bx, y1 = by;
-                    painted = true;
-                } else {
-                    x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
-                }
-                lastPaint = Clock::now();
-                if (gTrace)
-                    std::fprintf(stderr, "%s %.1f ms: paint %d,%d %dx%d of %dx%d\n", program.c_str(),
-                                 Since(start) * 1e3, ax, ay, d->area.width, d->area.height, d->geometry.width,
-                                 d->geometry.height);
-                if (result.frame == 0 && ShowsFirstFrame(c, window)) {
-                    result.frame = Since(start);
-                    if (gTrace)
-                        std::fprintf(stderr, "%s %.1f ms: first frame\n", program.c_str(), result.frame * 1e3);
-                }
-                if (x0 <= 0 && y0 <= 0 && x1 >= d->geometry.width && y1 >= d->geometry.height) {
-                    ++result.paints;
-                    painted = false;
-                }
+            lastPaint = Since(start);
+            dirty = true;
+            if (d->drawable != window)
+                return;
+            const int ax = d->area.x, ay = d->area.y, bx = ax + d->area.width, by = ay + d->area.height;
+            if (!painted) {
+                x0 = ax, y0 = ay, x1 = bx, y1 = by;
+                painted = true;
+            } else {
+                x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+            }
+            if (gTrace)
+                std::fprintf(stderr, "%s %.1f ms: paint %d,%d %dx%d of %dx%d\n", name.c_str(), lastPaint * 1e3, ax, ay,
+                             d->area.width, d->area.height, d->geometry.width, d->geometry.height);
+            if (x0 <= 0 && y0 <= 0 && x1 >= d->geometry.width && y1 >= d->geometry.height) {
+                ++result.paints;
+                painted = false;
+                if (firstWhole == 0)
+                    firstWhole = lastPaint;
             }
         }
-        free(e);
+    };
+    const auto photograph = [&] {
+        const double asked = Since(start);
+        TImage image = Grab(c, top);
+        // What was reported before the picture came back is in it.
+        while (auto* e = xcb_poll_for_queued_event(c)) {
+            handle(e);
+            free(e);
+        }
+        dirty = false;
+        shots.push_back({asked, std::hash<std::string_view>()(std::string_view(
+                                    reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * 4))});
+        if (!gFrameFolder.empty())
+            pictures.push_back(std::move(image));
+    };
+    while (Since(start) < 30) {
+        if (firstWhole > 0 && (Since(start) - lastPaint > 0.5 || Since(start) > firstWhole + 2))
+            break;
+        xcb_generic_event_t* e = desktop.NextEvent(dirty ? 0 : 0.05);
+        if (e) {
+            handle(e);
+            free(e);
+        } else if (dirty && top) {
+            photograph();
+        }
     }
+    if (top)
+        photograph(); // the settled window
     kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (damage)
-        xcb_damage_destroy(c, damage);
+    for (xcb_damage_damage_t d : {damage, topDamage})
+        if (d)
+            xcb_damage_destroy(c, d);
     xcb_flush(c);
-    if (result.frame == 0)
-        Fail(program + " showed no whole first frame within 30 seconds");
+    if (firstWhole == 0)
+        Fail(program + " painted no whole main window within 30 seconds");
+    size_t settled = shots.size() - 1;
+    while (settled > 0 && shots[settled - 1].hash == shots.back().hash)
+        --settled;
+    result.settled = shots[settled].time;
+    if (gTrace)
+        std::fprintf(stderr, "%s %.1f ms: settled (picture %zu of %zu)\n", name.c_str(), result.settled * 1e3,
+                     settled + 1, shots.size());
+    for (size_t k = 0; k < pictures.size(); ++k)
+        WritePicture(pictures[k], gFrameFolder + "/" + name + "-" + std::to_string(run) + "-" + std::to_string(k + 1) +
+                                      (k == settled ? "-settled" : "") + ".ppm");
     result.peakMiB = usage.ru_maxrss / 1024.0;
     return result;
 }
@@ -462,14 +546,14 @@ void CompareStarts(TDesktop& desktop, int pairs)
     const int damageEvent = extension->first_event + XCB_DAMAGE_NOTIFY;
 
     // One start of each, untimed: the files they read are in the cache for both.
-    TimeStart(desktop, ZETTLON_PROGRAM, damageEvent);
-    TimeStart(desktop, ZETTLON_BARE_WINDOW, damageEvent);
-    std::vector<double> frame[2], mapped[2], memory[2], paints[2];
+    TimeStart(desktop, ZETTLON_PROGRAM, damageEvent, 0);
+    TimeStart(desktop, ZETTLON_BARE_WINDOW, damageEvent, 0);
+    std::vector<double> settled[2], mapped[2], memory[2], paints[2];
     for (int p = 0; p < pairs; ++p) {
         for (int k = 0; k < 2; ++k) {
             const int side = (p % 2 == 0) == (k == 0) ? 0 : 1; // ABBA
-            const TStart s = TimeStart(desktop, side == 0 ? ZETTLON_PROGRAM : ZETTLON_BARE_WINDOW, damageEvent);
-            frame[side].push_back(s.frame);
+            const TStart s = TimeStart(desktop, side == 0 ? ZETTLON_PROGRAM : ZETTLON_BARE_WINDOW, damageEvent, p + 1);
+            settled[side].push_back(s.settled);
             mapped[side].push_back(s.mapped);
             memory[side].push_back(s.peakMiB);
             paints[side].push_back(s.paints);
@@ -477,14 +561,12 @@ void CompareStarts(TDesktop& desktop, int pairs)
         std::fprintf(stderr, "\rstarts: %d of %d pairs", p + 1, pairs);
     }
     std::fprintf(stderr, "\n");
-    AddPairs("start", "start to the main window's first frame, Zettlon / bare window", "ms", 1e3, frame[0], frame[1],
-             1.15);
+    AddPairs("start", "start to the settled window, Zettlon / bare window", "ms", 1e3, settled[0], settled[1], 1.10);
+    AddPairs("start_paints", "whole-window paints after the map, Zettlon / bare window", "", 1, paints[0], paints[1],
+             1.00);
     AddPairs("start_memory", "peak memory of the start, Zettlon / bare window", "MiB", 1, memory[0], memory[1], 1.10);
     AddPairs("start_mapped", "start to the main window mapped, Zettlon / bare window", "ms", 1e3, mapped[0], mapped[1],
              0);
-    std::printf("whole-window paints after the map, the server's exposure included: Zettlon %.1f, bare window %.1f "
-                "(medians)\n",
-                Median(paints[0]), Median(paints[1]));
 }
 
 // ---------------------------------------------------------------- in the window
@@ -607,8 +689,8 @@ void RawDurableWrite(const fs::path& folder, const fs::path& target, const std::
     close(dir);
 }
 
-// The limit of the automatic command: the same bytes written durably by hand,
-// and the same text set into a bare QPlainTextEdit of the preview's size and
+// A narrower limit of the automatic command, for information: the same bytes
+// written durably by hand, and the same text set into a bare QPlainTextEdit of the preview's size and
 // font, and painted.
 struct TBarePreview {
     explicit TBarePreview(const QPlainTextEdit* preview, fs::path folder) : Folder(std::move(folder))
@@ -651,12 +733,10 @@ struct TBareWizard : QWidget, TWizard {
     void SetHighestIndex(const std::string&) override {}
 };
 
-// A fuller limit of the automatic command, for information: what the toolkit
-// itself does to show the same change in a bare window of the main window's
-// designer file (its screens hidden, every entry row and box shown, no
-// handlers): the same bytes written by hand, the same text in its preview,
-// every answer field emptied and every answer deselected, the prompt and the
-// number set, and all of it painted.
+// The limit of the automatic command: what the toolkit itself does to show the same change in a bare window of the main
+// window's designer file (its screens hidden, every entry row and box shown, no handlers): the same bytes written by
+// hand, the same text in its preview, every answer field emptied and every answer deselected, the prompt and the number
+// set, and all of it painted.
 struct TBareForm {
     TBareForm(const QPlainTextEdit* preview, fs::path folder) : Folder(std::move(folder))
     {
@@ -748,26 +828,8 @@ void Alternate(int pairs, int batch, const std::function<double(int side)>& run,
 void CompareAutomatic(int pairs)
 {
     TFullSurvey survey(FreshFolder("bench-automatic"));
-    TBarePreview bare(Preview(survey.form), FreshFolder("bench-automatic-limit"));
     int n = 0, m = 0;
-    std::vector<double> times[2];
-    Alternate(
-        pairs, 20,
-        [&](int side) {
-            if (side == 0) {
-                survey.Answer(++n);
-                return survey.Automatic();
-            }
-            const std::string bytes = RecordOf(++m);
-            return bare.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
-        },
-        times);
-    if (survey.form.Series().Number() != n + 1 ||
-        !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
-        Fail("the automatic command did not save");
-    AddPairs("automatic", "automatic command with its repaint / raw write + bare preview", "ms", 1e3, times[0],
-             times[1], 1.3);
-
+    // Held to its target: what the toolkit itself does to show the same change.
     TBareForm form(Preview(survey.form), FreshFolder("bench-automatic-form"));
     std::vector<double> whole[2];
     Alternate(
@@ -782,8 +844,28 @@ void CompareAutomatic(int pairs)
             return form.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
         },
         whole);
-    AddPairs("automatic_form", "the same / raw write + a bare form showing the same change", "ms", 1e3, whole[0],
-             whole[1], 0);
+    if (survey.form.Series().Number() != n + 1 ||
+        !fs::exists(fs::current_path() / "bench-automatic" / "Ergebniss1.txt"))
+        Fail("the automatic command did not save");
+    AddPairs("automatic", "automatic command + repaint / a bare form showing the same", "ms", 1e3, whole[0], whole[1],
+             1.05);
+
+    // For information: the write by hand and the preview alone, less than the
+    // window shows.
+    TBarePreview bare(Preview(survey.form), FreshFolder("bench-automatic-limit"));
+    std::vector<double> times[2];
+    Alternate(
+        pairs, 20,
+        [&](int side) {
+            if (side == 0) {
+                survey.Answer(++n);
+                return survey.Automatic();
+            }
+            const std::string bytes = RecordOf(++m);
+            return bare.Limit(m, bytes, zettlon::ui::FromCp1252(bytes));
+        },
+        times);
+    AddPairs("automatic_raw", "the same / raw write + bare preview", "ms", 1e3, times[0], times[1], 0);
 }
 
 void CompareSave(int pairs)
@@ -915,13 +997,15 @@ TOptions ParseOptions(int argc, char** argv)
             o.questionnaires = std::max(2000, std::atoi(v));
         else if (a == "--trace")
             gTrace = true;
+        else if (const char* v = value("--frames="))
+            gFrameFolder = v;
         else if (const char* v = value("--only="))
             o.only = v;
         else if (const char* v = value("--json="))
             o.json = v;
         else {
             std::fprintf(stderr, "usage: zettlon_bench [--pairs=N] [--questionnaires=N (>= 2000)] "
-                                 "[--only=start,automatic,save,many] [--json=FILE] [--trace]\n");
+                                 "[--only=start,automatic,save,many] [--json=FILE] [--trace] [--frames=DIR]\n");
             std::exit(2);
         }
     }
@@ -972,5 +1056,5 @@ int main(int argc, char** argv)
     for (const char* name : {"bench-automatic", "bench-automatic-limit", "bench-automatic-form", "bench-save",
                              "bench-save-limit", "bench-many", "bench-many-limit", "bench-home"})
         fs::remove_all(fs::current_path() / name);
-    return 0;
+    return ReportMissed();
 }

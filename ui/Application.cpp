@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
@@ -19,7 +20,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
-#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
@@ -158,34 +158,28 @@ void PrepareApplication(QApplication& app)
     KeepDialogStateToTheRun();
 }
 
-// The program's icon at every size the program carries (:/icon/<size>.png).
+// The largest size of the windows' icon. Window managers draw it in title
+// bars and task bars; larger icons come from the icon theme, with the desktop
+// entry. Every size is decoded at the start and handed to the window manager
+// before the window is shown, the 128 and 256 pixels alone nine tenths of
+// the pixels.
+constexpr int kLargestWindowIcon = 64;
+
+// The program's icon at the sizes the program carries (:/icon/<size>.png) up
+// to the largest a window needs.
 void SetProgramIcon()
 {
     QIcon icon;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
+        if (file.baseName().toInt() <= kLargestWindowIcon) {
+            // Read as the PNG it is: asked to find out the format, the reader
+            // would ask every image format plugin first.
+            QImageReader reader(file.filePath(), "png");
+            reader.setAutoDetectImageFormat(false);
+            icon.addPixmap(QPixmap::fromImage(reader.read()));
+        }
     QApplication::setWindowIcon(icon);
 }
-
-// Gives the window its icon once its first frame is drawn: reading the
-// icon's pictures would take a tenth of the start, and the first frame does
-// not show them.
-class TIconAfterFirstFrame : public QObject {
-public:
-    explicit TIconAfterFirstFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                SetProgramIcon();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -202,7 +196,9 @@ int TProgram::Run()
 {
     try {
         TForm1 form;
-        new TIconAfterFirstFrame(&form);
+        // While a window manager works out the window's frame; before the
+        // window is shown, so that its first frame carries the icon.
+        SetProgramIcon();
         form.show();
         return FApplication->exec();
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "ResultRecord.h"
 #include "SaveDialog.h"
 #include "Text.h"
+#include "WindowFrame.h"
 #include "ui_Unit1.h"
 
 #include <QDir>
@@ -68,6 +69,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TFor
 {
     Form1 = this;
     FUi->setupUi(this);
+    // Its frame's corner where the design puts it, given before the native
+    // window is made; the native window is made now, at the size of its form,
+    // so that a window manager works out its frame while the rest is built.
+    move(kWindowPosition);
+    FFrameRequest = std::make_unique<TFrameRequest>(*this);
     setObjectName(QStringLiteral("Form1"));
     // The screens finished their own look as they were made; this is the
     // window's own.
@@ -77,7 +83,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TFor
     BindCommands();
     ChainTabOrder();
     KeepWholeWindowShown();
-    move(kWindowPosition);
     ShowScreen(wsWelcome);
 }
 
@@ -207,42 +212,48 @@ TForm1::~TForm1()
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!FFitted) {
-        FFitted = true;
-        // Where the frame is known before the window is shown (Windows), the
-        // first frame has the right size already.
-        if (!FitToFrame(false))
-            FitWhenFramed(0);
-    }
+    if (FFitted)
+        return;
+    FFitted = true;
+    // The native window is made but not yet mapped: where the window system
+    // tells the frame now, the window appears once, at its final size, and
+    // its first frame is the settled window.
+    if (const std::optional<QMargins> frame = FFrameRequest->Answer())
+        FitOuterSize(kWindowOuterSize, *frame);
+    else
+        FitWhenFramed(0);
+    FFrameRequest.reset();
 }
 
-// Under X11 the frame is known only once the window manager has framed the
-// window, which no event tells: a look every 20 ms. After 300 ms without a
-// frame the window is fitted as one without, and a frame that comes within
-// 2 seconds is still fitted to.
+// Where the frame was not told beforehand, it is known only once a window
+// manager has framed the window, which no event tells: a look every 20 ms.
+// After 300 ms without a frame the window is fitted as one without, and a
+// frame that comes within 2 seconds is still fitted to.
 void TForm1::FitWhenFramed(int looks)
 {
     QTimer::singleShot(20, this, [this, looks] {
-        if (FitToFrame(false))
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (!frame.isNull()) {
+            FitOuterSize(kWindowOuterSize, frame);
             return;
+        }
         if (looks == 15)
-            FitToFrame(true);
+            FitOuterSize(kWindowOuterSize, QMargins());
         if (looks < 100)
             FitWhenFramed(looks + 1);
     });
 }
 
-// The designed outer size, frame included. Resizes only where
-// the size differs, since each resize paints the whole window again; false
-// while the frame is not known and withoutFrame is false.
-bool TForm1::FitToFrame(bool withoutFrame)
+// The window at the given outer size, frame included, with its frame's top
+// left corner where the design puts it. Changes the window only where it
+// differs, since each resize paints the whole window again.
+void TForm1::FitOuterSize(QSize outer, const QMargins& frame)
 {
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.isNull() && !withoutFrame)
-        return false;
-    if (const QSize fitted = kWindowOuterSize - frame; size() != fitted)
-        resize(fitted);
-    return true;
+    const QRect client(kWindowPosition + QPoint(frame.left(), frame.top()), outer.shrunkBy(frame));
+    if (geometry() != client)
+        setGeometry(client);
 }
 
 TSurveyKind TForm1::SurveyKind() const

@@ -54,6 +54,9 @@ class QRadioButton;
 namespace Ui {
 class TForm1;
 }
+namespace zettlon::ui {
+class TFrameRequest;
+}
 
 class TForm1 : public QWidget, public TWizard {
     Q_OBJECT
@@ -124,11 +127,13 @@ private:
     void UpdateEntryFocus();
     void FocusFirstAnswer() { FocusEntry(0); }
     void ShapePreview(bool shaping);
-    bool FitToFrame(bool withoutFrame);
+    void FitOuterSize(QSize outer, const QMargins& frame);
     void FitWhenFramed(int looks);
     QWidget* ChainScreen(QWidget* previous, QWidget* screen);
 
     std::unique_ptr<Ui::TForm1> FUi;
+    // From the window's making until it is first shown.
+    std::unique_ptr<zettlon::ui::TFrameRequest> FFrameRequest;
     zettlon::TEntrySheet FSheet;
     zettlon::TResultSeries FSeries;
     // Made when it is first needed, so that the start need not wait for it.

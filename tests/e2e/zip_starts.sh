@@ -134,7 +134,7 @@ window=$(wait_main_window 120) || { cat "$work/zettlon.log"; fail "no main windo
 echo "zip: zettlon.exe started to its main window from \"$folder\""
 # The window carries the program's icon, at the two sizes a Windows window
 # has: pixels of the icon's sheet (#fdfdf8), which no default icon has.
-# The program sets it just after its first frame.
+# The program sets it before it shows the window; a few looks all the same.
 for _ in $(seq 40); do
     icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
     [ -n "$icons" ] && break

@@ -93,16 +93,18 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$startup_class" ] || fail "the desktop entry names no StartupWMClass"
 [[ $wm_class == *", \"$startup_class\"" ]] || fail "window class $wm_class, desktop entry StartupWMClass=$startup_class"
 # xprop shows only the first part of a long property unless told.
-# The program sets it just after its first frame.
+# The program sets it before it shows the window; a few looks all the same.
 for _ in $(seq 40); do
     icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
     [ -n "$icons" ] && break
     sleep 0.25
 done
-for size in "${sizes[@]}"; do
+# The window carries the sizes a window manager draws, the theme all of them.
+window_sizes=(16 24 32 48 64)
+for size in "${window_sizes[@]}"; do
     grep -qx "Icon ($size x $size)" <<<"$icons" || fail "the window's icon lacks $size x $size: $icons"
 done
 # Pixels of the icon's sheet (#fdfdf8), which no default icon has.
 xprop -len 100000000 -notype -f _NET_WM_ICON 32x -id "$window" _NET_WM_ICON | grep -q '0xfffdfdf8' ||
     fail "the window's icon is not Zettlon's"
-echo "package: window class $wm_class as the desktop entry names it, icon at ${sizes[*]} pixels"
+echo "package: window class $wm_class as the desktop entry names it, window icon at ${window_sizes[*]} pixels"
