@@ -274,17 +274,24 @@ void TForm1::ShowScreen(TWizardScreen screen)
         {FUi->Frame81, wsStudentInfo},
     };
     QWidget* shown = nullptr;
-    for (const auto& [frame, value] : frames) {
-        frame->setVisible(value == screen);
+    for (const auto& [frame, value] : frames)
         if (value == screen)
             shown = frame;
-    }
+    // The new screen comes first and takes the keyboard before the old one is
+    // hidden: hidden with the focus in it, the old one would hand the focus
+    // on to the next control of the window, and a screen reader speaks each
+    // control the focus passes. So one focus event, where the keyboard lands.
+    if (shown)
+        shown->setVisible(true);
     UpdateEntryFocus();
     // Typing goes on at once in the screen just shown, or in the first answer.
     if (!shown)
         FocusFirstAnswer();
     else if (QWidget* first = FirstInput(shown))
         first->setFocus(Qt::TabFocusReason);
+    for (const auto& [frame, value] : frames)
+        if (frame != shown)
+            frame->setVisible(false);
 }
 
 std::filesystem::path TForm1::RunSaveDialog()
@@ -474,6 +481,9 @@ void TForm1::Next()
 
 void TForm1::OtherSurvey()
 {
+    // The welcome screen first, so that the keyboard is there before the rows
+    // it may be in are hidden.
+    ShowScreen(wsWelcome);
     FSheet.ResetSheet();
     FSeries.ResetSeries();
     FUi->Frame21->ClearQuestions();
@@ -484,7 +494,6 @@ void TForm1::OtherSurvey()
         button->setEnabled(false);
     ShowSheet();
     ShowSeries();
-    ShowScreen(wsWelcome);
 }
 
 void TForm1::Button1Click()
