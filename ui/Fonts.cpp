@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -79,9 +79,20 @@ void LoadDesignFaces()
         if (HasFamily(family))
             continue;
         for (const QString& file : files)
-            if (QFileInfo::exists(file) && QFontDatabase::addApplicationFont(file) >= 0)
+            if (LoadFace(file) >= 0)
                 break;
     }
+}
+
+int LoadFace(const QString& file)
+{
+    // Read here and handed over from memory: some font engines open a named
+    // file through the system's 8-bit code page (FreeType under Windows), which
+    // cannot name every folder a user unpacks the program into.
+    QFile face(file);
+    if (!face.open(QIODevice::ReadOnly))
+        return -1;
+    return QFontDatabase::addApplicationFontFromData(face.readAll());
 }
 
 namespace {

@@ -9,13 +9,17 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -235,6 +239,41 @@ private slots:
         QFETCH(QString, face);
         QCOMPARE(zettlon::ui::DesignFace(family, pixelSize, bold, ratio), face);
         QVERIFY(QFontDatabase::families().contains(face));
+    }
+
+    // The program's own faces load from whatever folder it was unpacked into,
+    // one whose name the system's 8-bit code page cannot hold among them, and
+    // draw their glyphs: the clone's bitmaps, without shades.
+    void facesLoadFromAnyFolder()
+    {
+        QString clone;
+        for (const QString& file : {QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ms_sans_serif.ttf"),
+                                    QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")})
+            if (QFileInfo::exists(file))
+                clone = file;
+        QVERIFY2(!clone.isEmpty(), "no \"MS Sans Serif\" clone to load");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Zettlon für Schulen Ελληνικά/fonts"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(clone, folder + QStringLiteral("/ms_sans_serif.ttf")));
+        const int id = zettlon::ui::LoadFace(folder + QStringLiteral("/ms_sans_serif.ttf"));
+        QVERIFY(id >= 0);
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("MS Sans Serif")});
+        QImage text(80, 16, QImage::Format_RGB32);
+        text.fill(Qt::white);
+        QPainter painter(&text);
+        QFont face(QStringLiteral("MS Sans Serif"));
+        face.setPixelSize(11);
+        painter.setFont(face);
+        painter.setPen(Qt::black);
+        painter.drawText(text.rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Weiter"));
+        painter.end();
+        QVERIFY(InkHeight(text) >= 8);
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x)
+                QVERIFY2(text.pixel(x, y) == qRgb(0, 0, 0) || text.pixel(x, y) == qRgb(255, 255, 255),
+                         "a shade between ink and background: not the bitmap face");
+        QVERIFY(QFontDatabase::removeApplicationFont(id));
     }
 
     // A window moved to a scaled screen draws its texts in an outline face
