@@ -33,6 +33,10 @@ bool DrawnOneToOne(qreal devicePixelRatio);
 // The face that stands for a design font at a device pixel ratio.
 QString DesignFace(const QString& family, int pixelSize, bool bold, qreal devicePixelRatio);
 
+// A dialog's texts in the design's sans face where the system lacks the face
+// it names for them.
+void GiveSansFaceWhereMissing(QWidget* dialog);
+
 // Makes a one-line label as wide as its text.
 void FitLabelToText(QLabel* label);
 

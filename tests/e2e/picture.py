@@ -7,6 +7,8 @@ pixels and scaled by SCALE to the picture's pixels.
   picture.py ink-height PNG SCALE X Y W H   rows of the box that hold text
   picture.py contrast PNG SCALE X Y W H     contrast of the text in the box
   picture.py luminance PNG SCALE X Y        relative luminance of one pixel
+  picture.py shades PNG SCALE X Y W H       colours of the box between its text
+                                            and its background (none in a bitmap face)
 
 Contrast and luminance are those of the web's accessibility guidelines
 (WCAG 2): the box's commonest colour is its background, the colour farthest
@@ -52,6 +54,15 @@ def text_contrast(part):
     return max(contrast(c, back) for c in set(part.getdata()))
 
 
+def shades(part):
+    """The colours that are neither the background nor the ink farthest from
+    it: the grey steps of anti-aliased glyphs."""
+    back = background(part)
+    colours = set(part.getdata())
+    ink = max(colours, key=lambda c: contrast(c, back))
+    return len(colours - {back, ink})
+
+
 def main(args):
     what, path, scale = args[0], args[1], args[2]
     numbers = [int(a) for a in args[3:]]
@@ -60,6 +71,8 @@ def main(args):
         print(ink_height(box(picture, scale, *numbers)))
     elif what == "contrast":
         print(f"{text_contrast(box(picture, scale, *numbers)):.2f}")
+    elif what == "shades":
+        print(shades(box(picture, scale, *numbers)))
     elif what == "luminance":
         x, y = numbers
         print(f"{luminance(picture.getpixel((round(x * float(scale)), round(y * float(scale))))):.3f}")
