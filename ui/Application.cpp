@@ -3,9 +3,11 @@
 
 #include "Application.h"
 
+#include "Design.h"
 #include "Failure.h"
 #include "Fonts.h"
 #include "SaveDialog.h"
+#include "ScreenFit.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -194,6 +197,9 @@ TProgram::TProgram(int& argc, char** argv)
     PrepareEnvironment();
     FApplication = std::make_unique<QApplication>(argc, argv);
     PrepareApplication(*FApplication);
+    // The screen the window starts on.
+    QScreen* start = QGuiApplication::screenAt(kWindowPosition);
+    FitScaleToScreen(start ? start : QGuiApplication::primaryScreen());
 }
 
 TProgram::~TProgram() = default;

@@ -6,6 +6,7 @@
 // offscreen screens, drawn 1:1, at 125 %, 150 % and 200 %.
 
 #include "Fonts.h"
+#include "ScreenFit.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -193,7 +194,7 @@ private slots:
     void initTestCase()
     {
         FStartPalette = QApplication::palette();
-        QCOMPARE(QGuiApplication::screens().size(), 4);
+        QCOMPARE(QGuiApplication::screens().size(), 5);
     }
 
     void init()
@@ -241,6 +242,40 @@ private slots:
         QVERIFY(QFontDatabase::families().contains(face));
     }
 
+    // The window's scale on a screen: the system's, or the largest at which
+    // the window fits the screen's available area at its designed place, in
+    // whole percent; never below 1:1.
+    // clang-format off: a table, a row a line
+    void fittingScale_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<double>("system");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1280x1024 at 100 %") << QRect(0, 0, 1280, 1024) << 1.0 << 1.0;
+        QTest::newRow("1280x1024 at 125 %") << QRect(0, 0, 1280, 1024) << 1.25 << 1.23;
+        QTest::newRow("1280x1024 at 150 %") << QRect(0, 0, 1280, 1024) << 1.5 << 1.23;
+        QTest::newRow("1280x1024 at 200 %") << QRect(0, 0, 1280, 1024) << 2.0 << 1.22;
+        QTest::newRow("1366x768 at 125 %") << QRect(0, 0, 1366, 768) << 1.25 << 1.0;
+        QTest::newRow("1366x768 at 200 %") << QRect(0, 0, 1366, 768) << 2.0 << 1.0;
+        QTest::newRow("1920x1080 at 125 %") << QRect(0, 0, 1920, 1080) << 1.25 << 1.25;
+        QTest::newRow("1920x1080 at 150 %") << QRect(0, 0, 1920, 1080) << 1.5 << 1.41;
+        QTest::newRow("1920x1080 at 150 %, task bar below") << QRect(0, 0, 1920, 1040) << 1.5 << 1.36;
+        QTest::newRow("1920x1080 at 150 %, panel above") << QRect(0, 40, 1920, 1040) << 1.5 << 1.40;
+        QTest::newRow("2560x1600 at 150 %") << QRect(0, 0, 2560, 1600) << 1.5 << 1.5;
+        QTest::newRow("3840x2160 at 200 %") << QRect(0, 0, 3840, 2160) << 2.0 << 2.0;
+        QTest::newRow("800x600 at 150 %: never below 1:1") << QRect(0, 0, 800, 600) << 1.5 << 1.0;
+        QTest::newRow("below 1:1 by the system") << QRect(0, 0, 1280, 1024) << 0.75 << 0.75;
+    }
+    // clang-format on
+
+    void fittingScale()
+    {
+        QFETCH(QRect, available);
+        QFETCH(double, system);
+        QFETCH(double, scale);
+        QCOMPARE(zettlon::ui::FittingScale(available, system), scale);
+    }
+
     // The program's own faces load from whatever folder it was unpacked into,
     // one whose name the system's 8-bit code page cannot hold among them, and
     // draw their glyphs: the clone's bitmaps, without shades.
@@ -284,6 +319,7 @@ private slots:
         QTest::newRow("125 %") << 1.25;
         QTest::newRow("150 %") << 1.5;
         QTest::newRow("200 %") << 2.0;
+        QTest::newRow("about 122 %, fitted to a screen") << 1.21875;
     }
 
     void windowFollowsItsScreen()
@@ -375,7 +411,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Four screens: drawn 1:1, at 125 %, 150 % and 200 %, side by side. The
+    // Five screens: drawn 1:1, at 125 %, 150 % and 200 %, and at about 122 %,
+    // as a window is drawn to fit a small screen (a scale that the screen's
+    // single-precision ratio holds exactly), side by side. The
     // platform's options are split at colons, so the file is named without
     // a folder (a drive letter has one): in the working folder.
     const QString config = QStringLiteral("look-screens-%1.json").arg(QCoreApplication::applicationPid());
@@ -386,7 +424,8 @@ int main(int argc, char** argv)
         {"name": "eins", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpr": 1},
         {"name": "anderthalb", "x": 1280, "y": 0, "width": 1920, "height": 1536, "dpr": 1.5},
         {"name": "zwei", "x": 3200, "y": 0, "width": 2560, "height": 2048, "dpr": 2},
-        {"name": "fuenfviertel", "x": 5760, "y": 0, "width": 1600, "height": 1280, "dpr": 1.25}]})");
+        {"name": "fuenfviertel", "x": 5760, "y": 0, "width": 1600, "height": 1280, "dpr": 1.25},
+        {"name": "eingepasst", "x": 7360, "y": 0, "width": 1600, "height": 1280, "dpr": 1.21875}]})");
     file.close();
     // The last platform named is the one taken.
     std::vector<char*> args(argv, argv + argc);
