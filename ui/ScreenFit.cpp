@@ -22,7 +22,8 @@ namespace {
 // such a frame fit the area at all.
 qreal Fits(int start, int end, int offset, int length, int controls, qreal frame, qreal shift)
 {
-    return std::min({(end - shift) / (offset + length), (end - start - shift) / length, (end - start - frame) / controls});
+    return std::min(
+        {(end - shift) / (offset + length), (end - start - shift) / length, (end - start - frame) / controls});
 }
 
 } // namespace
@@ -35,11 +36,11 @@ qreal FittingScale(const QRect& available, qreal systemScale)
     // window manager that places the window's inside where the window was to
     // stand moves it by the frame's left side and its title bar.
     const QSizeF frame = QSizeF(kWindowOuterSize - kControlsExtent) * systemScale;
-    const qreal fits = std::min(
-        Fits(available.left(), available.left() + available.width(), kWindowPosition.x(), kWindowOuterSize.width(),
-             kControlsExtent.width(), frame.width(), frame.width() / 2),
-        Fits(available.top(), available.top() + available.height(), kWindowPosition.y(), kWindowOuterSize.height(),
-             kControlsExtent.height(), frame.height(), frame.height()));
+    const qreal fits =
+        std::min(Fits(available.left(), available.left() + available.width(), kWindowPosition.x(),
+                      kWindowOuterSize.width(), kControlsExtent.width(), frame.width(), frame.width() / 2),
+                 Fits(available.top(), available.top() + available.height(), kWindowPosition.y(),
+                      kWindowOuterSize.height(), kControlsExtent.height(), frame.height(), frame.height()));
     // In whole percent, below what fits.
     return std::clamp(std::floor(fits * 100 + 1e-9) / 100, qreal(1), systemScale);
 }
@@ -56,9 +57,8 @@ void FitScaleToScreen(QScreen* screen)
         return;
     // The screen's own factor, which the environment's QT_SCALE_FACTOR
     // multiplies: the screen drawn at the fitting scale.
-    const qreal environment = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                                  ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                                  : 1.0;
+    const qreal environment =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     const qreal factor = scale / (environment > 0 ? environment : 1.0);
     // A factor of 1 alone is not taken as set: Qt would go on using the
     // system's. Set once to another first, it is.

@@ -190,6 +190,67 @@ private:
         return poor;
     }
 
+    // The contrast of a control's outline against what lies around it: on
+    // each of its four sides, the line's pixel farthest from the colour just
+    // outside; the least of the four.
+    static double OutlineContrast(const QImage& window, const QRect& outline)
+    {
+        const QPoint centre = outline.center();
+        const QPoint sides[][3] = {
+            {{centre.x(), outline.top()}, {centre.x(), outline.top() + 1}, {centre.x(), outline.top() - 1}},
+            {{centre.x(), outline.bottom()}, {centre.x(), outline.bottom() - 1}, {centre.x(), outline.bottom() + 1}},
+            {{outline.left(), centre.y()}, {outline.left() + 1, centre.y()}, {outline.left() - 1, centre.y()}},
+            {{outline.right(), centre.y()}, {outline.right() - 1, centre.y()}, {outline.right() + 1, centre.y()}},
+        };
+        double least = 21;
+        for (const auto& side : sides) {
+            const QRgb outside = window.pixel(side[2]);
+            least = std::min(
+                least, std::max(Contrast(window.pixel(side[0]), outside), Contrast(window.pixel(side[1]), outside)));
+        }
+        return least;
+    }
+
+    // The radio rings, field frames and group box frames shown on the
+    // visible screen or in the main window around it, below 3:1 against what
+    // lies around them.
+    QStringList PoorOutlines()
+    {
+        const QImage window = form->grab().toImage();
+        QStringList poor;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled())
+                continue;
+            QRect outline;
+            if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(radio);
+                option.rect = radio->rect();
+                outline = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+                outline = field->rect();
+            } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+                // The frame below the caption set into its top edge.
+                outline = box->rect().adjusted(0, box->fontMetrics().height() / 2, 0, 0);
+            } else {
+                continue;
+            }
+            const QRect onWindow(w->mapTo(form.get(), outline.topLeft()), outline.size());
+            if (!form->rect().adjusted(1, 1, -1, -1).contains(onWindow))
+                continue;
+            // Whatever lies over the widget (a screen over the entry area) hides it.
+            QWidget* top = form->childAt(onWindow.center());
+            if (top != w && !w->isAncestorOf(top))
+                continue;
+            const double contrast = OutlineContrast(window, onWindow);
+            if (contrast < 3)
+                poor << QStringLiteral("%1 in %2: %3:1")
+                            .arg(w->objectName(), w->parentWidget()->objectName())
+                            .arg(contrast, 0, 'f', 2);
+        }
+        return poor;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -358,7 +419,8 @@ private slots:
     }
 
     // Every text keeps its contrast on every screen and in data entry, under
-    // the desktop's own colours and under a dark scheme.
+    // the desktop's own colours and under a dark scheme (4.5:1), and so do
+    // the outlines of rings, fields and group boxes (3:1).
     void textsKeepTheirContrast_data()
     {
         QTest::addColumn<bool>("dark");
@@ -404,7 +466,7 @@ private slots:
         form->StartNewSeries(std::filesystem::path("Ergebniss.txt"));
         form->ShowScreen(static_cast<TWizardScreen>(screen));
         QApplication::processEvents();
-        const QStringList poor = PoorContrast();
+        const QStringList poor = PoorContrast() + PoorOutlines();
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QLatin1Char('\n'))));
     }
 };
