@@ -294,12 +294,16 @@ void TForm1::ShowScreen(TWizardScreen screen)
             frame->setVisible(false);
 }
 
-std::filesystem::path TForm1::RunSaveDialog()
+std::filesystem::path TForm1::RunSaveDialog(TWizardScreen next)
 {
     if (!SaveDialog1 && !UsesSystemSaveDialog())
         SaveDialog1 = MakeSaveDialog(this);
+    // The screen that follows a confirmed choice is shown as the dialog
+    // closes, while the window is not active yet: when it is, the keyboard
+    // is there at once, and a screen reader hears no stop on the way.
     const QString chosen =
-        SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen) : RunSystemSaveDialog(this, FLastChosen);
+        SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen, [this, next] { ShowScreen(next); })
+                    : RunSystemSaveDialog(this, FLastChosen);
     if (chosen.isEmpty())
         return {};
     FLastChosen = chosen;
@@ -332,7 +336,7 @@ void TForm1::DefineStudentSurvey()
 
 bool TForm1::ChooseNewSeries()
 {
-    const std::filesystem::path chosen = RunSaveDialog();
+    const std::filesystem::path chosen = RunSaveDialog(wsNone);
     if (chosen.empty())
         return false;
     StartNewSeries(chosen);
@@ -341,7 +345,7 @@ bool TForm1::ChooseNewSeries()
 
 bool TForm1::ChooseContinuedSeries()
 {
-    const std::filesystem::path chosen = RunSaveDialog();
+    const std::filesystem::path chosen = RunSaveDialog(wsIndexEntry);
     if (chosen.empty())
         return false;
     ContinueSeries(chosen);
