@@ -46,17 +46,21 @@ shot() { # name box
 }
 
 poor=()
-# Each box (x y width height in the window) holds one text on its background.
-check() { # shot name:box...
-    local picture="$shots/dark-$1.png" entry ratio
-    shift
+# Measures each box (x y width height in the window) of a shot and notes
+# those below the least ratio.
+judge() { # measure least shot name:box...
+    local how=$1 least=$2 picture="$shots/dark-$3.png" entry ratio
+    shift 3
     for entry in "$@"; do
         # shellcheck disable=SC2086
-        ratio=$(measure contrast "$picture" 1 ${entry#*:})
+        ratio=$(measure "$how" "$picture" 1 ${entry#*:})
         echo "$(basename "$picture" .png) ${entry%%:*}: $ratio:1"
-        awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' || poor+=("$(basename "$picture" .png) ${entry%%:*} $ratio:1")
+        awk -v r="$ratio" -v l="$least" 'BEGIN { exit !(r >= l) }' ||
+            poor+=("$(basename "$picture" .png) ${entry%%:*} $ratio:1")
     done
 }
+# Each box holds one text on its background: at least 4.5:1.
+check() { judge contrast 4.5 "$@"; }
 on_screen() { # x y width height of a box on a screen, in the window
     echo "$((screen_left + $1)) $((screen_top + $2)) $3 $4"
 }
@@ -103,17 +107,7 @@ check storage "heading:$(on_screen 32 8 450 24)" "explanation:$(on_screen 16 80 
 # Rings and field frames against what lies around them: at least 3:1, as the
 # accessibility guidelines ask of the parts of a control. Each box lies
 # exactly around the outline.
-weak=()
-outline() { # shot name:box...
-    local picture="$shots/dark-$1.png" entry ratio
-    shift
-    for entry in "$@"; do
-        # shellcheck disable=SC2086
-        ratio=$(measure outline "$picture" 1 ${entry#*:})
-        echo "$(basename "$picture" .png) ${entry%%:*}: $ratio:1"
-        awk -v r="$ratio" 'BEGIN { exit !(r >= 3) }' || weak+=("$(basename "$picture" .png) ${entry%%:*} $ratio:1")
-    done
-}
+outline() { judge outline 3 "$@"; }
 # The rings of the two surveys not chosen, a question field.
 outline welcome "ring of the teacher survey:$(on_screen 80 282 13 13)" \
     "ring of the student survey:$(on_screen 80 314 13 13)"
@@ -142,6 +136,5 @@ shot entry "176 96 153 21"
 outline entry "ring of \"Ja\":472 82 13 13" "ring of \"Nein\":512 82 13 13" "frame of answer 2:176 96 153 21"
 
 kill -0 "$app" || fail "the program ended"
-[ ${#poor[@]} -eq 0 ] || fail "texts below 4.5:1: ${poor[*]}"
-[ ${#weak[@]} -eq 0 ] || fail "outlines below 3:1: ${weak[*]}"
+[ ${#poor[@]} -eq 0 ] || fail "texts below 4.5:1 or outlines below 3:1: ${poor[*]}"
 echo "dark scheme: every text measured at 4.5:1 or more, every outline at 3:1 or more"
