@@ -3,9 +3,11 @@
 
 #include "Application.h"
 
+#include "Design.h"
 #include "Failure.h"
 #include "Fonts.h"
 #include "SaveDialog.h"
+#include "ScreenFit.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,17 +18,68 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QTranslator>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 
 namespace zettlon::ui {
 
 namespace {
+
+// The relative luminance and contrast ratio of the web's accessibility
+// guidelines (WCAG 2).
+double Luminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The line of a control's outline (a radio ring, a field's frame, a group
+// box's frame): the style's own where it stands out from the background
+// around it by 3:1, as the accessibility guidelines ask of the parts of a
+// control; else the style's own moved towards the text colour, which stands
+// out by more, just so far that it does, with room for the shades that
+// smooth a curved or half-pixel line.
+QColor OutlineColour(const QPalette& palette, const QColor& own)
+{
+    const QColor background = palette.color(QPalette::Window);
+    constexpr double kLeast = 3.5;
+    if (Contrast(own, background) >= kLeast)
+        return own;
+    const QColor text = palette.color(QPalette::WindowText);
+    for (int step = 1; step <= 20; ++step) {
+        const float t = step / 20.0F;
+        const QColor line = QColor::fromRgbF(own.redF() + t * (text.redF() - own.redF()),
+                                             own.greenF() + t * (text.greenF() - own.greenF()),
+                                             own.blueF() + t * (text.blueF() - own.blueF()));
+        if (Contrast(line, background) >= kLeast)
+            return line;
+    }
+    return text;
+}
+
+// The colours a control is drawn on: its own, with the background of what
+// lies under it where it fills none itself (a radio button on a screen).
+QPalette Surroundings(const QStyleOption* option, const QWidget* widget)
+{
+    QPalette palette = option->palette;
+    if (widget && !widget->autoFillBackground() && widget->parentWidget())
+        palette.setColor(QPalette::Window, widget->parentWidget()->palette().color(QPalette::Window));
+    return palette;
+}
 
 // The platform's style with the measures of the design: check and radio
 // marks of 13 pixels, 4 pixels from their caption, and push button captions
@@ -69,6 +122,20 @@ public:
                      const QWidget* widget) const override
     {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element == CE_RadioButton && button && !FOwnGroupBoxes && (button->state & State_Enabled)) {
+            // Windows' own style: a ring that stands out from the background.
+            QProxyStyle::drawControl(element, option, painter, widget);
+            const QColor own = option->palette.color(QPalette::Dark);
+            if (OutlineColour(Surroundings(option, widget), own) != own) {
+                // Whole pixels, as Windows draws its rings.
+                painter->save();
+                painter->setPen(OutlineColour(Surroundings(option, widget), own));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawEllipse(subElementRect(SE_RadioButtonIndicator, button, widget).adjusted(0, 0, -1, -1));
+                painter->restore();
+            }
+            return;
+        }
         if (element != CE_PushButton || !button) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
@@ -85,10 +152,73 @@ public:
         }
     }
 
+    // Over Fusion, whose outlines are lighter than the accessibility
+    // guidelines' 3:1 on most backgrounds, rings and field frames are drawn
+    // again in a line that stands out by that much (Fusion's own geometry).
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool focused = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+        if (!(option->state & State_Enabled))
+            return;
+        if (!FOwnGroupBoxes) {
+            // Windows' own style: its sunken edges are of the grey of the
+            // screens; where its darkest edge stands out too little, a line
+            // that does goes round the ring or the field.
+            const QColor own = option->palette.color(QPalette::Shadow);
+            if (element == PE_FrameLineEdit && OutlineColour(Surroundings(option, widget), own) != own) {
+                painter->save();
+                painter->setPen(OutlineColour(Surroundings(option, widget), own));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+                painter->restore();
+            }
+            return;
+        }
+        if (element == PE_IndicatorRadioButton && !focused) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            const QPointF centre = QPointF(option->rect.center()) + QPointF(1, 1);
+            const qreal radius = (option->rect.width() + (option->rect.width() + 1) % 2) / 2.0 - 1;
+            painter->setPen(
+                OutlineColour(Surroundings(option, widget), option->palette.color(QPalette::Window).darker(150)));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(centre, radius, radius);
+            painter->restore();
+        } else if (element == PE_FrameLineEdit) {
+            // A focused field's frame keeps the highlight's hue.
+            const QColor own = option->state & State_HasFocus ? option->palette.color(QPalette::Highlight).darker(125)
+                                                              : option->palette.color(QPalette::Window).darker(140);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->translate(0.5, 0.5);
+            painter->setPen(OutlineColour(Surroundings(option, widget), own));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(option->rect.adjusted(0, 0, -1, -1), 2, 2);
+            painter->restore();
+        }
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control == CC_GroupBox && box && !FOwnGroupBoxes && (box->subControls & SC_GroupBoxFrame)) {
+            // Windows' own style: its etched frame with a line that stands
+            // out from the background on its outer edge.
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            const QColor own = option->palette.color(QPalette::Dark);
+            if (OutlineColour(Surroundings(option, widget), own) != own) {
+                const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+                painter->save();
+                painter->setPen(OutlineColour(Surroundings(option, widget), own));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(frame.adjusted(0, 0, -1, -1));
+                painter->restore();
+            }
+            return;
+        }
         if (!FOwnGroupBoxes || control != CC_GroupBox || !box || (box->subControls & SC_GroupBoxCheckBox)) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
@@ -97,7 +227,7 @@ public:
         const QRect frame = box->rect.adjusted(0, box->fontMetrics.height() / 2, -1, -1);
         painter->setPen(box->palette.color(QPalette::Light));
         painter->drawRect(frame.adjusted(1, 1, 0, 0));
-        painter->setPen(box->palette.color(QPalette::Mid));
+        painter->setPen(OutlineColour(Surroundings(box, widget), box->palette.color(QPalette::Mid)));
         painter->drawRect(frame.adjusted(0, 0, -1, -1));
         if (!box->text.isEmpty()) {
             const QRect title(box->rect.left() + 8, box->rect.top(),
@@ -188,6 +318,9 @@ TProgram::TProgram(int& argc, char** argv)
     PrepareEnvironment();
     FApplication = std::make_unique<QApplication>(argc, argv);
     PrepareApplication(*FApplication);
+    // The screen the window starts on.
+    QScreen* start = QGuiApplication::screenAt(kWindowPosition);
+    FitScaleToScreen(start ? start : QGuiApplication::primaryScreen());
 }
 
 TProgram::~TProgram() = default;

@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -18,6 +18,8 @@ namespace zettlon::ui {
 namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
+// The window's own text size, that of the 8 point face.
+constexpr int kDesignPixelSize = 11;
 const QString kArial = QStringLiteral("Arial");
 const QString kArialMetric = QStringLiteral("Liberation Sans");
 
@@ -79,9 +81,20 @@ void LoadDesignFaces()
         if (HasFamily(family))
             continue;
         for (const QString& file : files)
-            if (QFileInfo::exists(file) && QFontDatabase::addApplicationFont(file) >= 0)
+            if (LoadFace(file) >= 0)
                 break;
     }
+}
+
+int LoadFace(const QString& file)
+{
+    // Read here and handed over from memory: some font engines open a named
+    // file through the system's 8-bit code page (FreeType under Windows), which
+    // cannot name every folder a user unpacks the program into.
+    QFile face(file);
+    if (!face.open(QIODevice::ReadOnly))
+        return -1;
+    return QFontDatabase::addApplicationFontFromData(face.readAll());
 }
 
 namespace {
@@ -171,6 +184,28 @@ void ApplyDesignFonts(QWidget* root)
     SetDesignFonts(root, ratio);
     if (!KeepsOwnFaces(root))
         new TFaceKeeper(root, ratio);
+}
+
+void GiveSansFaceWhereMissing([[maybe_unused]] QWidget* dialog)
+{
+#ifdef _WIN32
+    // Windows names a face for its dialogs' texts (its message font); where
+    // it has no face of that name (wine without Windows' fonts), the text
+    // falls to whatever face is left, a serif one as like as not. (A Linux
+    // desktop names its faces through fontconfig, which always finds one of
+    // the kind asked for.)
+    QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
+    widgets.prepend(dialog);
+    for (QWidget* w : widgets) {
+        const QFont font = w->font();
+        if (QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) == 0)
+            continue;
+        QFont sans = font;
+        sans.setPixelSize(kDesignPixelSize);
+        sans.setFamilies({DesignFace(kSansSerif, kDesignPixelSize, font.bold(), w->devicePixelRatioF())});
+        w->setFont(sans);
+    }
+#endif
 }
 
 void FitLabelToText(QLabel* label)

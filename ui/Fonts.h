@@ -14,6 +14,10 @@ namespace zettlon::ui {
 // "MS Sans Serif" clone, and an outline face of its measures.
 void LoadDesignFaces();
 
+// Makes the faces of a font file available, whatever letters its path holds;
+// their font id, or -1 when the file cannot be read or holds no face.
+int LoadFace(const QString& file);
+
 // Gives root and every widget under it that has a font of its own the face
 // and pixel size of its design ("pixelSize" property), explicitly, so that
 // neither a missing face nor a desktop theme changes it; widgets under root
@@ -28,6 +32,10 @@ bool DrawnOneToOne(qreal devicePixelRatio);
 
 // The face that stands for a design font at a device pixel ratio.
 QString DesignFace(const QString& family, int pixelSize, bool bold, qreal devicePixelRatio);
+
+// A dialog's texts in the design's sans face where the system lacks the face
+// it names for them.
+void GiveSansFaceWhereMissing(QWidget* dialog);
 
 // Makes a one-line label as wide as its text.
 void FitLabelToText(QLabel* label);

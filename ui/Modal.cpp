@@ -3,6 +3,8 @@
 
 #include "Modal.h"
 
+#include "Fonts.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -20,6 +22,7 @@ TModalAnswer& Answer()
 
 int RunModal(QDialog& dialog)
 {
+    GiveSansFaceWhereMissing(&dialog);
     if (const TModalAnswer answer = Answer()) {
         // Queued: it runs in the dialog's own loop, the dialog shown.
         QPointer<QDialog> running = &dialog;

@@ -71,7 +71,7 @@ QFileDialog* MakeSaveDialog(QWidget* parent)
     return dialog;
 }
 
-QString RunSaveDialog(QFileDialog* dialog, const QString& last)
+QString RunSaveDialog(QFileDialog* dialog, const QString& last, const std::function<void()>& confirmed)
 {
     if (!last.isEmpty()) {
         // The system's own dialog takes the folder apart from the name.
@@ -79,7 +79,16 @@ QString RunSaveDialog(QFileDialog* dialog, const QString& last)
         dialog->selectFile(last);
     }
     ResumeCompletion(dialog);
-    const bool confirmed = RunModal(*dialog) == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    // The dialog names its files before it closes.
+    QMetaObject::Connection onConfirm;
+    if (confirmed)
+        onConfirm =
+            QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [&confirmed](const QStringList& files) {
+                if (!files.isEmpty())
+                    confirmed();
+            });
+    const bool accepted = RunModal(*dialog) == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    QObject::disconnect(onConfirm);
     PauseCompletion(dialog);
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
@@ -87,7 +96,7 @@ QString RunSaveDialog(QFileDialog* dialog, const QString& last)
         owner->raise();
         owner->activateWindow();
     }
-    return confirmed ? dialog->selectedFiles().constFirst() : QString();
+    return accepted ? dialog->selectedFiles().constFirst() : QString();
 }
 
 bool UsesSystemSaveDialog()

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QWidget;
 
@@ -19,8 +21,9 @@ QFileDialog* MakeSaveDialog(QWidget* parent);
 // Runs the dialog modally, offering the folder and name of last when it is
 // not empty. Returns the chosen full path, or an empty text when cancelled.
 // When it returns, the dialog's window and its completion list are gone and
-// the parent window is the active one.
-QString RunSaveDialog(QFileDialog* dialog, const QString& last);
+// the parent window is the active one. confirmed runs once a name is
+// confirmed, before the dialog's window closes.
+QString RunSaveDialog(QFileDialog* dialog, const QString& last, const std::function<void()>& confirmed = {});
 
 // On Windows the system's own dialog, called directly: under Qt's modality
 // the window manager of a Linux desktop running the program under wine would

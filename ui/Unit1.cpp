@@ -285,25 +285,36 @@ void TForm1::ShowScreen(TWizardScreen screen)
         {FUi->Frame81, wsStudentInfo},
     };
     QWidget* shown = nullptr;
-    for (const auto& [frame, value] : frames) {
-        frame->setVisible(value == screen);
+    for (const auto& [frame, value] : frames)
         if (value == screen)
             shown = frame;
-    }
+    // The new screen comes first and takes the keyboard before the old one is
+    // hidden: hidden with the focus in it, the old one would hand the focus
+    // on to the next control of the window, and a screen reader speaks each
+    // control the focus passes. So one focus event, where the keyboard lands.
+    if (shown)
+        shown->setVisible(true);
     UpdateEntryFocus();
     // Typing goes on at once in the screen just shown, or in the first answer.
     if (!shown)
         FocusFirstAnswer();
     else if (QWidget* first = FirstInput(shown))
         first->setFocus(Qt::TabFocusReason);
+    for (const auto& [frame, value] : frames)
+        if (frame != shown)
+            frame->setVisible(false);
 }
 
-std::filesystem::path TForm1::RunSaveDialog()
+std::filesystem::path TForm1::RunSaveDialog(TWizardScreen next)
 {
     if (!SaveDialog1 && !UsesSystemSaveDialog())
         SaveDialog1 = MakeSaveDialog(this);
+    // The screen that follows a confirmed choice is shown as the dialog
+    // closes, while the window is not active yet: when it is, the keyboard
+    // is there at once, and a screen reader hears no stop on the way.
     const QString chosen =
-        SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen) : RunSystemSaveDialog(this, FLastChosen);
+        SaveDialog1 ? zettlon::ui::RunSaveDialog(SaveDialog1, FLastChosen, [this, next] { ShowScreen(next); })
+                    : RunSystemSaveDialog(this, FLastChosen);
     if (chosen.isEmpty())
         return {};
     FLastChosen = chosen;
@@ -336,7 +347,7 @@ void TForm1::DefineStudentSurvey()
 
 bool TForm1::ChooseNewSeries()
 {
-    const std::filesystem::path chosen = RunSaveDialog();
+    const std::filesystem::path chosen = RunSaveDialog(wsNone);
     if (chosen.empty())
         return false;
     StartNewSeries(chosen);
@@ -345,7 +356,7 @@ bool TForm1::ChooseNewSeries()
 
 bool TForm1::ChooseContinuedSeries()
 {
-    const std::filesystem::path chosen = RunSaveDialog();
+    const std::filesystem::path chosen = RunSaveDialog(wsIndexEntry);
     if (chosen.empty())
         return false;
     ContinueSeries(chosen);
@@ -485,6 +496,9 @@ void TForm1::Next()
 
 void TForm1::OtherSurvey()
 {
+    // The welcome screen first, so that the keyboard is there before the rows
+    // it may be in are hidden.
+    ShowScreen(wsWelcome);
     FSheet.ResetSheet();
     FSeries.ResetSeries();
     FUi->Frame21->ClearQuestions();
@@ -495,7 +509,6 @@ void TForm1::OtherSurvey()
         button->setEnabled(false);
     ShowSheet();
     ShowSeries();
-    ShowScreen(wsWelcome);
 }
 
 void TForm1::Button1Click()

@@ -109,8 +109,9 @@ private:
     void ShowAnswers();
     void ShowSeries();
     void MakeCreateAndAutomaticAvailable();
-    // Runs the save dialog; the chosen full path, or an empty one when cancelled.
-    std::filesystem::path RunSaveDialog();
+    // Runs the save dialog; the chosen full path, or an empty one when
+    // cancelled. Confirmed, the screen next is shown as the dialog closes.
+    std::filesystem::path RunSaveDialog(TWizardScreen next);
 
     void Create();
     std::string ShowRecord();

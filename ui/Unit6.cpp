@@ -31,7 +31,8 @@ void TFrame6::ClearIndex()
     FUi->Edit1->clear();
 }
 
-// "Fertig stellen": the number follows the highest index typed.
+// "Fertig stellen": the number follows the highest index typed. After either
+// box the keyboard is back in the index field, however the button was pressed.
 void TFrame6::Button1Click()
 {
     if (FUi->Edit1->text().isEmpty()) {
@@ -40,9 +41,16 @@ void TFrame6::Button1Click()
                         QStringLiteral("Bitte erst einen Index eingeben"), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
         RunModal(box);
+        FUi->Edit1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    FWizard.SetHighestIndex(ToCp1252(FUi->Edit1->text()));
+    try {
+        FWizard.SetHighestIndex(ToCp1252(FUi->Edit1->text()));
+    } catch (...) {
+        ShowFailure(CurrentFailureMessage());
+        FUi->Edit1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     FWizard.ShowScreen(wsNone);
 }
 

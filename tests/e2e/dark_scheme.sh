@@ -47,17 +47,21 @@ shot() { # name box
 }
 
 poor=()
-# Each box (x y width height in the window) holds one text on its background.
-check() { # shot name:box...
-    local picture="$shots/dark-$1.png" entry ratio
-    shift
+# Measures each box (x y width height in the window) of a shot and notes
+# those below the least ratio.
+judge() { # measure least shot name:box...
+    local how=$1 least=$2 picture="$shots/dark-$3.png" entry ratio
+    shift 3
     for entry in "$@"; do
         # shellcheck disable=SC2086
-        ratio=$(measure contrast "$picture" 1 ${entry#*:})
+        ratio=$(measure "$how" "$picture" 1 ${entry#*:})
         echo "$(basename "$picture" .png) ${entry%%:*}: $ratio:1"
-        awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' || poor+=("$(basename "$picture" .png) ${entry%%:*} $ratio:1")
+        awk -v r="$ratio" -v l="$least" 'BEGIN { exit !(r >= l) }' ||
+            poor+=("$(basename "$picture" .png) ${entry%%:*} $ratio:1")
     done
 }
+# Each box holds one text on its background: at least 4.5:1.
+check() { judge contrast 4.5 "$@"; }
 on_screen() { # x y width height of a box on a screen, in the window
     echo "$((screen_left + $1)) $((screen_top + $2)) $3 $4"
 }
@@ -101,6 +105,37 @@ check storage "heading:$(on_screen 32 8 450 24)" "explanation:$(on_screen 16 80 
     "Com.txt:$(on_screen 16 248 420 13)" "Dateinamen festlegen:$(on_screen 227 275 163 19)" \
     "file name:$(on_screen 120 120 90 13)"
 
+# Rings and field frames against what lies around them: at least 3:1, as the
+# accessibility guidelines ask of the parts of a control. Each box lies
+# exactly around the outline.
+outline() { judge outline 3 "$@"; }
+# The rings of the two surveys not chosen, a question field.
+outline welcome "ring of the teacher survey:$(on_screen 80 282 13 13)" \
+    "ring of the student survey:$(on_screen 80 314 13 13)"
+outline text-questions "frame of question 2:$(on_screen 64 152 177 21)"
+
+# Data entry of the teacher survey: its first answer has the keyboard.
+before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | tr '\n' ' ')
+screen $((224 + 84)) $((272 + 12))          # "Dateinamen festlegen"
+for _ in $(seq 60); do
+    dialog=""
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+        [[ " $before " == *" $w "* ]] || dialog=$w
+    done
+    [ -n "$dialog" ] && break
+    sleep 0.25
+done
+[ -n "$dialog" ] || fail "no save dialog"
+sleep 1
+mkdir -p "$work/Umfrage"
+xdotool type --delay 40 "$work/Umfrage/Lehrer"
+xdotool key Return
+sleep 1
+shot entry "176 96 153 21"
+# The yes/no boxes' rings (box 1 at 360, 72; "Ja" at 112, 8 in it, "Nein" at
+# 152, 8; the ring 2 below the button's top) and an answer field's frame.
+outline entry "ring of \"Ja\":472 82 13 13" "ring of \"Nein\":512 82 13 13" "frame of answer 2:176 96 153 21"
+
 kill -0 "$app" || fail "the program ended"
-[ ${#poor[@]} -eq 0 ] || fail "texts below 4.5:1: ${poor[*]}"
-echo "dark scheme: every text measured at 4.5:1 or more"
+[ ${#poor[@]} -eq 0 ] || fail "texts below 4.5:1 or outlines below 3:1: ${poor[*]}"
+echo "dark scheme: every text measured at 4.5:1 or more, every outline at 3:1 or more"

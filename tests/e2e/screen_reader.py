@@ -11,8 +11,9 @@ PROGRAM is started once the reader listens, as a screen reader runs before
 the programs it reads (a program learns at its start which events are
 listened to); FOLDER takes its result files, LOG its output.
 
-The road runs on AT-SPI alone: buttons pressed through their action, texts
-set through the editable-text interface."""
+The first road runs on AT-SPI alone: buttons pressed through their action,
+texts set through the editable-text interface. The second counts the focus
+events a reader speaks at each change of screen, with keys typed as well."""
 
 import faulthandler
 import os
@@ -25,8 +26,9 @@ from gi.repository import GLib
 
 program, folder, log = sys.argv[1:4]
 # A hang says where it hangs.
-faulthandler.dump_traceback_later(150, exit=True)
+faulthandler.dump_traceback_later(200, exit=True)
 renamed = []  # (accessible, new name) of every name-change event
+focused = []  # (accessible, "role name") of every focus gained
 app = None
 
 
@@ -94,6 +96,11 @@ def on_rename(event):
     renamed.append((event.source, event.source.name))
 
 
+def on_focus(event):
+    if event.detail1:
+        focused.append((event.source, focus_name(event.source)))
+
+
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
@@ -157,6 +164,115 @@ def road():
     if not any(source == answer and name == "Lob & Tadel" for source, name in renamed):
         fail(f"no name-change event for answer field 1 (events: {[name for _, name in renamed]})")
     print("screen reader: every field named, the answer fields renamed with their questions")
+    focus_road(window)
+
+
+def focus_name(node):
+    try:
+        return f'{node.getRoleName()} "{node.name}"'
+    except Exception:  # gone meanwhile
+        return "a control that is gone"
+
+
+def in_window(node, window):
+    """Whether node lies in the main window (not in a dialog)."""
+    try:
+        while node is not None:
+            if node == window:
+                return True
+            node = node.parent
+    except Exception:
+        return False
+    return False
+
+
+def key(*keys):
+    """Keys as a person types them, through the X server: where they land is
+    where the program has put the keyboard."""
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "30", "--", text], check=True)
+
+
+def focus_road(window):
+    """Each change of screen, and each return from a dialog, gives one focus
+    event in the main window, on the control where the keyboard lands: a
+    reader speaks every focus event, so a stop on the way is a false one."""
+
+    def settle(what, expected, seconds=2, after_dialog=False):
+        """The main window's focus events since the last step once they have
+        come to rest; fails unless they are exactly the expected one. As the
+        window is active again after a dialog, AT-SPI at times sends no focus
+        event for a control it has never shown before (a reader then reads
+        the focus off the window it is told was activated): none is no false
+        stop there."""
+        end = time.monotonic() + 20
+        while time.monotonic() < end:
+            pump(0.2)
+            seen = [name for source, name in focused if in_window(source, window)]
+            if seen and seen[-1] == expected or after_dialog and time.monotonic() > end - 15:
+                break
+        pump(seconds)
+        seen = [name for source, name in focused if in_window(source, window)]
+        print(f"{what}: {len(seen)} focus event(s): {', '.join(seen) or 'none'}")
+        if seen != [expected] and not (after_dialog and not seen):
+            elsewhere = [name for source, name in focused if not in_window(source, window)]
+            stops.append(f"{what}: {seen}, not [{expected}] (elsewhere: {elsewhere})")
+        focused.clear()
+
+    stops = []
+    focused.clear()
+    press(window, "Andere Umfrage bearbeiten")
+    settle("other survey", 'radio button "beliebigen Fragebogen digitalisieren"')
+    key("Return")
+    settle("welcome, Return", 'text "Frage 1:"')
+    type_text("Klasse")
+    press(window, "weiter")
+    settle('text questions, "weiter"', 'text "Frage 1:"')
+    press(window, "weiter")
+    settle('yes/no questions, "weiter"', 'push button "Dateinamen festlegen"')
+    key("Tab")
+    settle("storage, Tab", 'push button "Eingabe fortsetzen"')
+    key("Return")
+    dialog = until("save dialog", lambda: find(app, pyatspi.ROLE_DIALOG))
+    pump(1)
+    type_text(f"{folder}/Alt1.txt")
+    key("Return")
+    until("end of the save dialog", lambda: find(app, pyatspi.ROLE_DIALOG) is None)
+    settle("save dialog confirmed", 'text "Höchster Index:"', after_dialog=True)
+    key("Return")
+    until("error box", lambda: find(app, pyatspi.ROLE_ALERT) or find(app, pyatspi.ROLE_DIALOG))
+    pump(1)
+    focused.clear()
+    key("Return")
+    until("end of the error box", lambda: find(app, pyatspi.ROLE_ALERT) is None and find(app, pyatspi.ROLE_DIALOG) is None)
+    settle("error box closed", 'text "Höchster Index:"')
+    type_text("1")
+    key("Return")
+    settle('index, "Fertig stellen"', 'text "Klasse"')
+    press(window, "Andere Umfrage bearbeiten")
+    settle("other survey from data entry", 'radio button "beliebigen Fragebogen digitalisieren"')
+    key("Return")
+    settle("welcome, Return", 'text "Frage 1:"')
+    type_text("Klasse")
+    key("Tab")
+    settle("text questions, Tab", 'text "Frage 2:"')
+    press(window, "weiter")
+    settle('text questions, "weiter"', 'text "Frage 1:"')
+    press(window, "weiter")
+    settle('yes/no questions, "weiter"', 'push button "Dateinamen festlegen"')
+    key("Return")
+    until("save dialog", lambda: find(app, pyatspi.ROLE_DIALOG))
+    pump(1)
+    type_text(f"{folder}/Neu")
+    key("Return")
+    until("end of the save dialog", lambda: find(app, pyatspi.ROLE_DIALOG) is None)
+    settle("new series chosen", 'text "Klasse"', after_dialog=True)
+    if stops:
+        fail("false focus stops: " + "; ".join(stops))
+    print("screen reader: one focus event at each change of screen, where the keyboard lands")
 
 
 def run():
@@ -174,6 +290,7 @@ def run():
 # names it has read kept.
 outcome = []
 pyatspi.Registry.registerEventListener(on_rename, "object:property-change:accessible-name")
+pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 with open(log, "wb") as output:
     started = subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT,
                                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))

@@ -188,9 +188,23 @@ private slots:
         W(QStringLiteral("Edit2"))->setFocus();
         QTest::keyClick(focus(), Qt::Key_Return);
         QCOMPARE(focus(), W(QStringLiteral("RadioButton1")));
-        // Arrow keys work as usual in a box.
+        // The arrow keys switch the answer, and the keyboard goes with it.
         QTest::keyClick(focus(), Qt::Key_Right);
         QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton2"))->isChecked());
+        QCOMPARE(focus(), W(QStringLiteral("RadioButton2")));
+        QTest::keyClick(focus(), Qt::Key_Left);
+        QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton1"))->isChecked());
+        QCOMPARE(focus(), W(QStringLiteral("RadioButton1")));
+        QTest::keyClick(focus(), Qt::Key_Down);
+        QCOMPARE(focus(), W(QStringLiteral("RadioButton2")));
+        // A box answered "Nein" takes the keyboard on "Nein", by Return and by Tab.
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            W(QStringLiteral("Edit2"))->setFocus();
+            QTest::keyClick(focus(), key);
+            QCOMPARE(focus(), W(QStringLiteral("RadioButton2")));
+        }
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        QCOMPARE(focus(), W(QStringLiteral("Edit2")));
     }
 
     void whatTheWindowShowsIsWhatTheFileGets()

@@ -6,16 +6,21 @@
 // offscreen screens, drawn 1:1, at 125 %, 150 % and 200 %.
 
 #include "Fonts.h"
+#include "ScreenFit.h"
 #include "Window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -186,11 +191,72 @@ private:
         return poor;
     }
 
+    // The contrast of a control's outline against what lies around it: on
+    // each of its four sides, the line's pixel farthest from the colour just
+    // outside; the least of the four.
+    static double OutlineContrast(const QImage& window, const QRect& outline)
+    {
+        const QPoint centre = outline.center();
+        const QPoint sides[][3] = {
+            {{centre.x(), outline.top()}, {centre.x(), outline.top() + 1}, {centre.x(), outline.top() - 1}},
+            {{centre.x(), outline.bottom()}, {centre.x(), outline.bottom() - 1}, {centre.x(), outline.bottom() + 1}},
+            {{outline.left(), centre.y()}, {outline.left() + 1, centre.y()}, {outline.left() - 1, centre.y()}},
+            {{outline.right(), centre.y()}, {outline.right() - 1, centre.y()}, {outline.right() + 1, centre.y()}},
+        };
+        double least = 21;
+        for (const auto& side : sides) {
+            const QRgb outside = window.pixel(side[2]);
+            least = std::min(
+                least, std::max(Contrast(window.pixel(side[0]), outside), Contrast(window.pixel(side[1]), outside)));
+        }
+        return least;
+    }
+
+    // The radio rings, field frames and group box frames shown on the
+    // visible screen or in the main window around it, below 3:1 against what
+    // lies around them.
+    QStringList PoorOutlines()
+    {
+        const QImage window = form->grab().toImage();
+        QStringList poor;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled())
+                continue;
+            QRect outline;
+            if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(radio);
+                option.rect = radio->rect();
+                outline = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+                outline = field->rect();
+            } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+                // The frame below the caption set into its top edge.
+                outline = box->rect().adjusted(0, box->fontMetrics().height() / 2, 0, 0);
+            } else {
+                continue;
+            }
+            const QRect onWindow(w->mapTo(form.get(), outline.topLeft()), outline.size());
+            if (!form->rect().adjusted(1, 1, -1, -1).contains(onWindow))
+                continue;
+            // Whatever lies over the widget (a screen over the entry area) hides it.
+            QWidget* top = form->childAt(onWindow.center());
+            if (top != w && !w->isAncestorOf(top))
+                continue;
+            const double contrast = OutlineContrast(window, onWindow);
+            if (contrast < 3)
+                poor << QStringLiteral("%1 in %2: %3:1")
+                            .arg(w->objectName(), w->parentWidget()->objectName())
+                            .arg(contrast, 0, 'f', 2);
+        }
+        return poor;
+    }
+
 private slots:
     void initTestCase()
     {
         FStartPalette = QApplication::palette();
-        QCOMPARE(QGuiApplication::screens().size(), 4);
+        QCOMPARE(QGuiApplication::screens().size(), 5);
     }
 
     void init()
@@ -238,6 +304,75 @@ private slots:
         QVERIFY(QFontDatabase::families().contains(face));
     }
 
+    // The window's scale on a screen: the system's, or the largest at which
+    // the window fits the screen's available area at its designed place, in
+    // whole percent; never below 1:1.
+    // clang-format off: a table, a row a line
+    void fittingScale_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<double>("system");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1280x1024 at 100 %") << QRect(0, 0, 1280, 1024) << 1.0 << 1.0;
+        QTest::newRow("1280x1024 at 125 %") << QRect(0, 0, 1280, 1024) << 1.25 << 1.23;
+        QTest::newRow("1280x1024 at 150 %") << QRect(0, 0, 1280, 1024) << 1.5 << 1.23;
+        QTest::newRow("1280x1024 at 200 %") << QRect(0, 0, 1280, 1024) << 2.0 << 1.22;
+        QTest::newRow("1366x768 at 125 %") << QRect(0, 0, 1366, 768) << 1.25 << 1.0;
+        QTest::newRow("1366x768 at 200 %") << QRect(0, 0, 1366, 768) << 2.0 << 1.0;
+        QTest::newRow("1920x1080 at 125 %") << QRect(0, 0, 1920, 1080) << 1.25 << 1.25;
+        QTest::newRow("1920x1080 at 150 %") << QRect(0, 0, 1920, 1080) << 1.5 << 1.41;
+        QTest::newRow("1920x1080 at 150 %, task bar below") << QRect(0, 0, 1920, 1040) << 1.5 << 1.36;
+        QTest::newRow("1920x1080 at 150 %, panel above") << QRect(0, 40, 1920, 1040) << 1.5 << 1.40;
+        QTest::newRow("2560x1600 at 150 %") << QRect(0, 0, 2560, 1600) << 1.5 << 1.5;
+        QTest::newRow("3840x2160 at 200 %") << QRect(0, 0, 3840, 2160) << 2.0 << 2.0;
+        QTest::newRow("800x600 at 150 %: never below 1:1") << QRect(0, 0, 800, 600) << 1.5 << 1.0;
+        QTest::newRow("below 1:1 by the system") << QRect(0, 0, 1280, 1024) << 0.75 << 0.75;
+    }
+    // clang-format on
+
+    void fittingScale()
+    {
+        QFETCH(QRect, available);
+        QFETCH(double, system);
+        QFETCH(double, scale);
+        QCOMPARE(zettlon::ui::FittingScale(available, system), scale);
+    }
+
+    // The program's own faces load from whatever folder it was unpacked into,
+    // one whose name the system's 8-bit code page cannot hold among them, and
+    // draw their glyphs: the clone's bitmaps, without shades.
+    void facesLoadFromAnyFolder()
+    {
+        QString clone;
+        for (const QString& file : {QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/ms_sans_serif.ttf"),
+                                    QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")})
+            if (QFileInfo::exists(file))
+                clone = file;
+        QVERIFY2(!clone.isEmpty(), "no \"MS Sans Serif\" clone to load");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Zettlon für Schulen Ελληνικά/fonts"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(clone, folder + QStringLiteral("/ms_sans_serif.ttf")));
+        const int id = zettlon::ui::LoadFace(folder + QStringLiteral("/ms_sans_serif.ttf"));
+        QVERIFY(id >= 0);
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("MS Sans Serif")});
+        QImage text(80, 16, QImage::Format_RGB32);
+        text.fill(Qt::white);
+        QPainter painter(&text);
+        QFont face(QStringLiteral("MS Sans Serif"));
+        face.setPixelSize(11);
+        painter.setFont(face);
+        painter.setPen(Qt::black);
+        painter.drawText(text.rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Weiter"));
+        painter.end();
+        QVERIFY(InkHeight(text) >= 8);
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x)
+                QVERIFY2(text.pixel(x, y) == qRgb(0, 0, 0) || text.pixel(x, y) == qRgb(255, 255, 255),
+                         "a shade between ink and background: not the bitmap face");
+        QVERIFY(QFontDatabase::removeApplicationFont(id));
+    }
+
     // A window moved to a scaled screen draws its texts in an outline face
     // at the scaled size, each text whole; moved back, in the bitmap face.
     void windowFollowsItsScreen_data()
@@ -246,6 +381,7 @@ private slots:
         QTest::newRow("125 %") << 1.25;
         QTest::newRow("150 %") << 1.5;
         QTest::newRow("200 %") << 2.0;
+        QTest::newRow("about 122 %, fitted to a screen") << 1.21875;
     }
 
     void windowFollowsItsScreen()
@@ -284,7 +420,8 @@ private slots:
     }
 
     // Every text keeps its contrast on every screen and in data entry, under
-    // the desktop's own colours and under a dark scheme.
+    // the desktop's own colours and under a dark scheme (4.5:1), and so do
+    // the outlines of rings, fields and group boxes (3:1).
     void textsKeepTheirContrast_data()
     {
         QTest::addColumn<bool>("dark");
@@ -330,14 +467,16 @@ private slots:
         form->StartNewSeries(std::filesystem::path("Ergebniss.txt"));
         form->ShowScreen(static_cast<TWizardScreen>(screen));
         QApplication::processEvents();
-        const QStringList poor = PoorContrast();
+        const QStringList poor = PoorContrast() + PoorOutlines();
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QLatin1Char('\n'))));
     }
 };
 
 int main(int argc, char** argv)
 {
-    // Four screens: drawn 1:1, at 125 %, 150 % and 200 %, side by side. The
+    // Five screens: drawn 1:1, at 125 %, 150 % and 200 %, and at about 122 %,
+    // as a window is drawn to fit a small screen (a scale that the screen's
+    // single-precision ratio holds exactly), side by side. The
     // platform's options are split at colons, so the file is named without
     // a folder (a drive letter has one): in the working folder.
     const QString config = QStringLiteral("look-screens-%1.json").arg(QCoreApplication::applicationPid());
@@ -348,7 +487,8 @@ int main(int argc, char** argv)
         {"name": "eins", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpr": 1},
         {"name": "anderthalb", "x": 1280, "y": 0, "width": 1920, "height": 1536, "dpr": 1.5},
         {"name": "zwei", "x": 3200, "y": 0, "width": 2560, "height": 2048, "dpr": 2},
-        {"name": "fuenfviertel", "x": 5760, "y": 0, "width": 1600, "height": 1280, "dpr": 1.25}]})");
+        {"name": "fuenfviertel", "x": 5760, "y": 0, "width": 1600, "height": 1280, "dpr": 1.25},
+        {"name": "eingepasst", "x": 7360, "y": 0, "width": 1600, "height": 1280, "dpr": 1.21875}]})");
     file.close();
     // The last platform named is the one taken.
     std::vector<char*> args(argv, argv + argc);

@@ -304,6 +304,8 @@ private slots:
         QCOMPARE(ShownScreen(), QStringLiteral("Frame61"));
         QCOMPARE(W<QLabel>(QStringLiteral("Label26"))->text(), QStringLiteral("- - -"));
         QCOMPARE(field->text(), index);
+        // Clicked, not Return in the field: the keyboard is back in the field all the same.
+        QCOMPARE(form->focusWidget(), field);
 
         // Back to the storage screen: a new series starts at 1.
         Click(Button("Frame61", "Button2"));
