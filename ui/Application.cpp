@@ -61,7 +61,7 @@ QColor OutlineColour(const QPalette& palette, const QColor& own)
         return own;
     const QColor text = palette.color(QPalette::WindowText);
     for (int step = 1; step <= 20; ++step) {
-        const float t = step / 20.0F;
+        const float t = static_cast<float>(step) / 20.0F;
         const QColor line = QColor::fromRgbF(own.redF() + t * (text.redF() - own.redF()),
                                              own.greenF() + t * (text.greenF() - own.greenF()),
                                              own.blueF() + t * (text.blueF() - own.blueF()));
