@@ -54,8 +54,7 @@ std::vector<TBar> BarsOf(const TSummary& summary, int* more)
             bars.push_back({Visible(t.Answer), t.Count, AnswerColour});
         }
         if (summary.Unanswered() > 0)
-            bars.push_back(
-                {QString::fromUtf8(NoAnswer.data(), NoAnswer.size()), summary.Unanswered(), NoAnswerColour});
+            bars.push_back({QString::fromUtf8(NoAnswer.data(), NoAnswer.size()), summary.Unanswered(), NoAnswerColour});
     }
     if (more)
         *more = left;

@@ -77,8 +77,7 @@ void TFrozenTable::HideOthers()
 void TFrozenTable::Place()
 {
     const int x = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
-    FFrozen->setGeometry(x, frameWidth(), columnWidth(0),
-                         viewport()->height() + horizontalHeader()->height());
+    FFrozen->setGeometry(x, frameWidth(), columnWidth(0), viewport()->height() + horizontalHeader()->height());
 }
 
 void TFrozenTable::resizeEvent(QResizeEvent* event)
@@ -91,10 +90,9 @@ QModelIndex TFrozenTable::moveCursor(CursorAction action, Qt::KeyboardModifiers 
 {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
     // A cell moved to under the frozen column is scrolled out from under it.
-    if (action == MoveLeft && current.column() > 0 &&
-        visualRect(current).topLeft().x() < FFrozen->columnWidth(0)) {
-        const int scrolled = horizontalScrollBar()->value() + visualRect(current).topLeft().x() -
-                             FFrozen->columnWidth(0);
+    if (action == MoveLeft && current.column() > 0 && visualRect(current).topLeft().x() < FFrozen->columnWidth(0)) {
+        const int scrolled =
+            horizontalScrollBar()->value() + visualRect(current).topLeft().x() - FFrozen->columnWidth(0);
         horizontalScrollBar()->setValue(scrolled);
     }
     return current;

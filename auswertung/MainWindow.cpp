@@ -36,8 +36,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -115,10 +115,10 @@ QString WithExtension(QString file, const QString& filter)
 TMainWindow::TMainWindow(QWidget* parent)
     : QMainWindow(parent), FModel(new TSeriesModel(this)), FTable(new TFrozenTable), FFilter(new QLineEdit),
       FTabs(new QTabWidget), FProblems(new QListWidget), FQuestion(new QComboBox), FChart(new TChart),
-      FCrossRows(new QComboBox), FCrossColumns(new QComboBox), FCross(new QTableWidget),
-      FDifferences(new QTableWidget), FDifferenceSummary(new QLabel), FStatus(new QLabel),
-      FProgress(new QProgressBar), FCancel(new QPushButton(QStringLiteral("Abbrechen"))),
-      FWatcher(new QFileSystemWatcher(this)), FReader(new TWorker(this)), FComparer(new TWorker(this))
+      FCrossRows(new QComboBox), FCrossColumns(new QComboBox), FCross(new QTableWidget), FDifferences(new QTableWidget),
+      FDifferenceSummary(new QLabel), FStatus(new QLabel), FProgress(new QProgressBar),
+      FCancel(new QPushButton(QStringLiteral("Abbrechen"))), FWatcher(new QFileSystemWatcher(this)),
+      FReader(new TWorker(this)), FComparer(new TWorker(this))
 {
     setWindowTitle(kProgram);
     setAcceptDrops(true);
@@ -304,9 +304,8 @@ QWidget* TMainWindow::BuildDifferenceTab()
     layout->addWidget(FDifferenceSummary);
     FDifferences->setAccessibleName(QStringLiteral("Unterschiede"));
     FDifferences->setColumnCount(4);
-    FDifferences->setHorizontalHeaderLabels(
-        {QStringLiteral("Fragebogen"), QStringLiteral("Frage"), QStringLiteral("erste Erfassung"),
-         QStringLiteral("zweite Erfassung")});
+    FDifferences->setHorizontalHeaderLabels({QStringLiteral("Fragebogen"), QStringLiteral("Frage"),
+                                             QStringLiteral("erste Erfassung"), QStringLiteral("zweite Erfassung")});
     FDifferences->horizontalHeader()->setStretchLastSection(true);
     FDifferences->verticalHeader()->hide();
     FDifferences->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -343,11 +342,11 @@ void TMainWindow::BuildMenus()
             CompareWith(chosen);
     });
     FReloadAction = file->addAction(QStringLiteral("&Neu lesen"), this, &TMainWindow::ReadAgain);
-    FReloadAction->setShortcut(QKeySequence::Refresh);
+    // Qt's standard keys for these differ by desktop and are missing on some: the same everywhere.
+    FReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
     file->addSeparator();
-    auto* saveTable = file->addAction(QStringLiteral("&Tabelle speichern unter…"), this,
-                                      &TMainWindow::ChooseSaveTable);
-    saveTable->setShortcut(QKeySequence::SaveAs);
+    auto* saveTable = file->addAction(QStringLiteral("&Tabelle speichern unter…"), this, &TMainWindow::ChooseSaveTable);
+    saveTable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     auto* saveReport =
         file->addAction(QStringLiteral("&Bericht speichern unter…"), this, &TMainWindow::ChooseSaveReport);
     file->addSeparator();
@@ -418,9 +417,12 @@ QString TMainWindow::AskOpen(const QString& title)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("Fragebogendateien (*.txt)"));
     if (FModel->Sheet())
-        dialog.setDirectory(PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".")
-                                                                                         : FModel->Sheet()->Folder)));
-    if (ui::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog.setDirectory(
+            PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder)));
+    const int result = ui::RunModal(dialog);
+    // The keyboard back in the window at once, whatever the window manager does.
+    activateWindow();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }
@@ -433,9 +435,11 @@ QString TMainWindow::AskSave(const QString& title, const QStringList& filters, Q
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     if (FModel->Sheet())
-        dialog.setDirectory(PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".")
-                                                                                         : FModel->Sheet()->Folder)));
-    if (ui::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog.setDirectory(
+            PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder)));
+    const int result = ui::RunModal(dialog);
+    activateWindow();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     if (chosenFilter)
         *chosenFilter = dialog.selectedNameFilter();
@@ -558,10 +562,10 @@ void TMainWindow::ShowStatus()
     const auto& sheet = FModel->Sheet();
     if (!sheet)
         return;
-    QString text = Counted(sheet->Rows(), "Fragebogen", "Fragebögen") + QStringLiteral(", ") +
-                   Counted(static_cast<std::int64_t>(sheet->Faulty.size()), "fehlerhafte Datei",
-                           "fehlerhafte Dateien") +
-                   QStringLiteral(", ") + Counted(sheet->Missing, "fehlende Nummer", "fehlende Nummern");
+    QString text =
+        Counted(sheet->Rows(), "Fragebogen", "Fragebögen") + QStringLiteral(", ") +
+        Counted(static_cast<std::int64_t>(sheet->Faulty.size()), "fehlerhafte Datei", "fehlerhafte Dateien") +
+        QStringLiteral(", ") + Counted(sheet->Missing, "fehlende Nummer", "fehlende Nummern");
     if (!FModel->Filter().isEmpty())
         text += QStringLiteral("; gefiltert: ") + Counted(FModel->rowCount(), "Zeile", "Zeilen");
     FStatus->setText(text);
@@ -668,7 +672,8 @@ void TMainWindow::ShowComparison(const TComparisonResult& result)
         auto* number = new QTableWidgetItem(QString::number(d.Number));
         number->setData(Qt::UserRole, d.Number);
         number->setToolTip(FromUtf8(d.Line));
-        auto* q = new QTableWidgetItem(question.isEmpty() ? QStringLiteral("(ganzer Fragebogen)") : Visible(d.Question));
+        auto* q =
+            new QTableWidgetItem(question.isEmpty() ? QStringLiteral("(ganzer Fragebogen)") : Visible(d.Question));
         q->setData(Qt::UserRole, question);
         FDifferences->setItem(i, 0, number);
         FDifferences->setItem(i, 1, q);
@@ -682,8 +687,8 @@ void TMainWindow::ShowComparison(const TComparisonResult& result)
         text = QStringLiteral("Keine Unterschiede: ") + Counted(result.Compared, "Fragebogen", "Fragebögen") +
                QStringLiteral(" verglichen mit \"%1\".").arg(FSecond);
     else
-        text = Counted(result.Compared, "Fragebogen", "Fragebögen") + QStringLiteral(" verglichen mit \"%1\", ")
-                                                                          .arg(FSecond) +
+        text = Counted(result.Compared, "Fragebogen", "Fragebögen") +
+               QStringLiteral(" verglichen mit \"%1\", ").arg(FSecond) +
                Counted(static_cast<std::int64_t>(result.Differences.size()), "Unterschied", "Unterschiede") +
                QStringLiteral(".");
     if (result.Faulty)
@@ -773,8 +778,8 @@ bool TMainWindow::SaveCross(const QString& file, char separator)
         }
         out += "\r\n";
     };
-    const std::string corner = sheet->Questions[static_cast<size_t>(rows)] + " / " +
-                               sheet->Questions[static_cast<size_t>(columns)];
+    const std::string corner =
+        sheet->Questions[static_cast<size_t>(rows)] + " / " + sheet->Questions[static_cast<size_t>(columns)];
     for (const bool percent : {false, true}) {
         std::vector<std::string> head{percent ? corner + " (Zeilenprozent)" : corner};
         head.insert(head.end(), cross.ColumnAnswers.begin(), cross.ColumnAnswers.end());
@@ -872,8 +877,8 @@ void TMainWindow::ChooseSaveTable()
 
 void TMainWindow::ChooseSaveReport()
 {
-    const QString file = AskSave(QStringLiteral("Bericht speichern unter"), {QStringLiteral("HTML-Seite (*.html)")},
-                                 nullptr);
+    const QString file =
+        AskSave(QStringLiteral("Bericht speichern unter"), {QStringLiteral("HTML-Seite (*.html)")}, nullptr);
     if (!file.isEmpty())
         SaveReport(file);
 }
@@ -897,7 +902,8 @@ void TMainWindow::ChooseSavePicture()
 
 void TMainWindow::ChooseSavePdf()
 {
-    const QString file = AskSave(QStringLiteral("Als PDF speichern"), {QStringLiteral("PDF-Dokument (*.pdf)")}, nullptr);
+    const QString file =
+        AskSave(QStringLiteral("Als PDF speichern"), {QStringLiteral("PDF-Dokument (*.pdf)")}, nullptr);
     if (!file.isEmpty())
         SavePdf(file);
 }

@@ -80,7 +80,9 @@ QString Visible(std::string_view utf8)
     return text;
 }
 
-TSeriesModel::TSeriesModel(QObject* parent) : QAbstractTableModel(parent) {}
+TSeriesModel::TSeriesModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 void TSeriesModel::SetSheet(std::shared_ptr<const TSheet> sheet)
 {

@@ -242,10 +242,9 @@ TSummary Summarize(const TSheet& sheet, int column)
             summary.Tallies.push_back({std::string(*cell), 0});
         ++summary.Tallies[it->second].Count;
     }
-    summary.YesNo = !summary.Tallies.empty() && std::all_of(summary.Tallies.begin(), summary.Tallies.end(),
-                                                            [](const TTally& t) {
-                                                                return t.Answer == "Ja" || t.Answer == "Nein";
-                                                            });
+    summary.YesNo =
+        !summary.Tallies.empty() && std::all_of(summary.Tallies.begin(), summary.Tallies.end(),
+                                                [](const TTally& t) { return t.Answer == "Ja" || t.Answer == "Nein"; });
     if (summary.YesNo) {
         std::int64_t yes = 0, no = 0;
         for (const auto& t : summary.Tallies)
@@ -311,8 +310,7 @@ TCrossTable CrossTabulate(const TSheet& sheet, int rowColumn, int columnColumn)
     return cross;
 }
 
-bool CompareEntries(const std::string& first, const std::string& second, TComparisonResult& result,
-                    std::string& error)
+bool CompareEntries(const std::string& first, const std::string& second, TComparisonResult& result, std::string& error)
 {
     result = TComparisonResult{};
     tabelle::TQuestions questions;

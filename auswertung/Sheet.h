@@ -67,8 +67,7 @@ private:
 // Reads the series named by name (a base path, or one with ".txt"), as the
 // console program reads it. Returns false with the reason in error when no
 // file of it is found or one cannot be read, or when cancel is set.
-bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error,
-               const std::atomic<bool>* cancel = nullptr);
+bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error, const std::atomic<bool>* cancel = nullptr);
 
 // The series named by a file of it: a record (Ergebniss7.txt) or the name
 // chosen when it was started (Ergebniss.txt), as a path in UTF-8.
@@ -128,8 +127,7 @@ struct TComparisonResult {
 
 // Reads both series and compares them as the console program's double-entry
 // check does. Returns false with the reason in error when one cannot be read.
-bool CompareEntries(const std::string& first, const std::string& second, TComparisonResult& result,
-                    std::string& error);
+bool CompareEntries(const std::string& first, const std::string& second, TComparisonResult& result, std::string& error);
 
 // The table as CSV (the console program's rules) and the console program's report.
 std::string CsvOf(const TSheet& sheet, char separator);

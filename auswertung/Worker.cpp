@@ -10,7 +10,9 @@
 
 namespace zettlon::auswertung {
 
-TWorker::TWorker(QObject* parent) : QObject(parent) {}
+TWorker::TWorker(QObject* parent) : QObject(parent)
+{
+}
 
 TWorker::~TWorker()
 {
