@@ -19,4 +19,8 @@ enum class TStream { Output, Error };
 // the system's description of the failure in reason.
 bool WriteStream(TStream stream, std::string_view bytes, std::string& reason);
 
+// Whether the stream goes to a terminal or a Windows console, where a person
+// reads it, rather than to a file or a pipe.
+bool IsTerminal(TStream stream);
+
 } // namespace zettlon::platform

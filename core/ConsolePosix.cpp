@@ -28,4 +28,9 @@ bool WriteStream(TStream stream, std::string_view bytes, std::string& reason)
     return true;
 }
 
+bool IsTerminal(TStream stream)
+{
+    return isatty(stream == TStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
+}
+
 } // namespace zettlon::platform

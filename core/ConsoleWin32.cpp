@@ -52,4 +52,11 @@ bool WriteStream(TStream stream, std::string_view bytes, std::string& reason)
     return true;
 }
 
+bool IsTerminal(TStream stream)
+{
+    const HANDLE handle = GetStdHandle(stream == TStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
 } // namespace zettlon::platform

@@ -6,7 +6,10 @@
 // Reading files and folders as the programs need it, one implementation per
 // platform (FileReadPosix.cpp, FileReadWin32.cpp).
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,34 @@ std::string ErrorText(unsigned long error);
 
 // Reads the whole file at path into bytes (replacing what bytes held).
 TReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// What makes a file the file it is, whatever name it is reached by: a
+// symbolic link, a hard link, on Windows a short name or a name with a
+// trailing dot. The device and the inode on Linux, the volume's serial number
+// and the file index on Windows.
+struct TFileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Index = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// The identity of the file at path, links followed; none when there is no
+// such file or it cannot be looked at.
+std::optional<TFileIdentity> IdentityOf(const std::filesystem::path& path);
+
+struct TRegularRead : TReadOutcome {
+    // Where Ok is true, one of these may still say why bytes stay empty: the
+    // file is no regular file (a named pipe, a device, a socket), or it holds
+    // more than the limit. Neither is read, so neither can make a reader wait.
+    bool NotRegular = false;
+    bool TooLarge = false;
+    TFileIdentity Identity;
+};
+
+// Reads the file at path into bytes (replacing what bytes held) if it is a
+// regular file of at most limit bytes; never waits for a writer that does not
+// come. A folder is a failure with the system's reason, as with ReadWholeFile.
+TRegularRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
 
 // The names of the entries of a folder, in no particular order, without "."
 // and "..".

@@ -3,11 +3,13 @@
 
 #include "FileRead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zettlon::platform {
@@ -67,6 +69,81 @@ TReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes
     bytes.resize(used);
     close(fd);
     return {};
+}
+
+std::optional<TFileIdentity> IdentityOf(const std::filesystem::path& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+TRegularRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes)
+{
+    bytes.clear();
+    TRegularRead outcome;
+    // Not blocking: a named pipe opens at once instead of waiting for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        static_cast<TReadOutcome&>(outcome) = Failure(errno);
+        return outcome;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        static_cast<TReadOutcome&>(outcome) = Failure(errno);
+        close(fd);
+        return outcome;
+    }
+    outcome.Identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (S_ISDIR(info.st_mode)) {
+        static_cast<TReadOutcome&>(outcome) = Failure(EISDIR);
+        close(fd);
+        return outcome;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        outcome.NotRegular = true;
+        close(fd);
+        return outcome;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        outcome.TooLarge = true;
+        close(fd);
+        return outcome;
+    }
+    // The size as the file has it now, and one byte more to see whether it
+    // has grown since; reading stops past the limit whatever the file does.
+    bytes.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > limit) {
+                bytes.clear();
+                outcome.TooLarge = true;
+                break;
+            }
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            static_cast<TReadOutcome&>(outcome) = Failure(errno);
+            bytes.clear();
+            break;
+        }
+        if (got == 0) {
+            bytes.resize(used);
+            break;
+        }
+        used += static_cast<size_t>(got);
+    }
+    if (bytes.size() > limit) {
+        bytes.clear();
+        outcome.TooLarge = true;
+    }
+    close(fd);
+    return outcome;
 }
 
 TReadOutcome ListFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path::string_type>& names)

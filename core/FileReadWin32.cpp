@@ -64,6 +64,92 @@ TReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes
     return {};
 }
 
+namespace {
+
+TFileIdentity IdentityOfHandle(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | static_cast<std::uint64_t>(info.nFileIndexLow)};
+}
+
+} // namespace
+
+std::optional<TFileIdentity> IdentityOf(const std::filesystem::path& path)
+{
+    // No access asked for: only the file's information is read; a folder
+    // opens as well.
+    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return IdentityOfHandle(info);
+}
+
+TRegularRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes)
+{
+    bytes.clear();
+    TRegularRead outcome;
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        static_cast<TReadOutcome&>(outcome) = Failure(GetLastError());
+        return outcome;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        outcome.NotRegular = true;
+        CloseHandle(handle);
+        return outcome;
+    }
+    if (!GetFileInformationByHandle(handle, &info)) {
+        static_cast<TReadOutcome&>(outcome) = Failure(GetLastError());
+        CloseHandle(handle);
+        return outcome;
+    }
+    outcome.Identity = IdentityOfHandle(info);
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | static_cast<std::uint64_t>(info.nFileSizeLow);
+    if (size > limit) {
+        outcome.TooLarge = true;
+        CloseHandle(handle);
+        return outcome;
+    }
+    bytes.resize(static_cast<size_t>(size) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > limit)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - used, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes.data() + used, want, &got, nullptr)) {
+            static_cast<TReadOutcome&>(outcome) = Failure(GetLastError());
+            bytes.clear();
+            CloseHandle(handle);
+            return outcome;
+        }
+        if (got == 0) {
+            bytes.resize(used);
+            break;
+        }
+        used += got;
+    }
+    if (bytes.size() > limit) {
+        bytes.clear();
+        outcome.TooLarge = true;
+    }
+    CloseHandle(handle);
+    return outcome;
+}
+
 TReadOutcome ListFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path::string_type>& names)
 {
     names.clear();

@@ -15,14 +15,14 @@ std::vector<std::string> ComposeRecord(const TEntrySheet& sheet)
     for (int i = 1; i <= TextSlotCount; ++i) {
         const auto& slot = sheet.TextSlot(i);
         if (!slot.Answer.empty())
-            lines.push_back(slot.Caption + " = " + slot.Answer);
+            lines.push_back(slot.Caption + std::string(RecordSeparator) + slot.Answer);
     }
     for (int j = 1; j <= YesNoSlotCount; ++j) {
         const auto& slot = sheet.YesNoSlot(j);
         if (slot.Answer == yaYes)
-            lines.push_back(slot.Caption + " = Ja");
+            lines.push_back(slot.Caption + std::string(RecordSeparator) + "Ja");
         else if (slot.Answer == yaNo)
-            lines.push_back(slot.Caption + " = Nein");
+            lines.push_back(slot.Caption + std::string(RecordSeparator) + "Nein");
     }
     lines.emplace_back();
     lines.emplace_back(RecordLastLine);

@@ -15,6 +15,8 @@
 namespace zettlon {
 
 inline constexpr std::string_view RecordFirstLine = "Die Auflistung der Daten beginnt.";
+// Between the question and the answer of every answer line.
+inline constexpr std::string_view RecordSeparator = " = ";
 inline constexpr std::string_view RecordLastLine = "Die Auflistung der Daten ist beendet.";
 
 // The record's lines in order, without line ends.

@@ -9,6 +9,7 @@
 #include "Series.h"
 #include "Table.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -177,19 +178,6 @@ std::optional<int> ReadOptions(const std::vector<std::string>& arguments, TOptio
     return std::nullopt;
 }
 
-// Whether target is one of the series' record files, which a table or a
-// report must never replace.
-bool IsRecordOf(const fs::path& target, const TSeries& series)
-{
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const fs::path seriesFolder = series.Folder.empty() ? fs::path(".") : series.Folder;
-    std::error_code ec;
-    if (!target.has_filename() || !fs::equivalent(folder, seriesFolder, ec))
-        return false;
-    const auto prefix = series.Base.has_filename() ? series.Base.filename().native() : fs::path::string_type();
-    return RecordNumber(target.filename().native(), prefix).has_value();
-}
-
 // Writes the file durably: the whole of it or nothing, an earlier file of
 // that name unchanged after a failure.
 bool WriteOutput(const std::string& file, const std::string& bytes, const TSeries& series, std::string& err)
@@ -211,14 +199,14 @@ bool WriteOutput(const std::string& file, const std::string& bytes, const TSerie
     return false;
 }
 
-} // namespace
-
-int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err)
+// "1 Fragebogen", "2 Fragebögen".
+std::string Questionnaires(int n)
 {
-    TOptions options;
-    if (const auto status = ReadOptions(arguments, options, out, err))
-        return *status;
+    return std::to_string(n) + (n == 1 ? " Fragebogen" : " Fragebögen");
+}
 
+int RunOptions(const TOptions& options, std::string& out, std::string& err, bool outputIsTerminal)
+{
     TQuestions questions;
     std::string error;
     if (options.Compare) {
@@ -233,10 +221,9 @@ int Run(const std::vector<std::string>& arguments, std::string& out, std::string
         out += comparison.Lines;
         const bool faulty = !a.Faulty.empty() || !b.Faulty.empty();
         if (comparison.Differences == 0 && !faulty)
-            err += "Die Reihen stimmen überein: " + std::to_string(comparison.Compared) + " Fragebögen verglichen.";
+            err += "Die Reihen stimmen überein: " + Questionnaires(comparison.Compared) + " verglichen.";
         else
-            err += std::to_string(comparison.Compared) + " Fragebögen verglichen, " +
-                   std::to_string(comparison.Differences) +
+            err += Questionnaires(comparison.Compared) + " verglichen, " + std::to_string(comparison.Differences) +
                    (comparison.Differences == 1 ? " Unterschied" : " Unterschiede") +
                    (faulty ? ", fehlerhafte Dateien ausgelassen." : ".");
         err += NewLine;
@@ -254,11 +241,37 @@ int Run(const std::vector<std::string>& arguments, std::string& out, std::string
     const int status = series.Faulty.empty() ? ExitDone : ExitFaulty;
     if (options.Report)
         return WriteOutput(*options.Report, HtmlReport(series, questions, columns), series, err) ? status : ExitFailed;
-    std::string table = CsvTable(questions, columns, series.Records, options.Separator.value_or(';'));
+    TCsvForm form;
+    form.Separator = options.Separator.value_or(';');
     if (options.Output)
-        return WriteOutput(*options.Output, table, series, err) ? status : ExitFailed;
-    out = std::move(table);
+        return WriteOutput(*options.Output, CsvTable(questions, columns, series.Records, form), series, err)
+                   ? status
+                   : ExitFailed;
+    // A person reading the table in a terminal sees neither the byte-order
+    // mark nor what control characters would do there.
+    form.ByteOrderMark = !outputIsTerminal;
+    form.Visible = outputIsTerminal;
+    out = CsvTable(questions, columns, series.Records, form);
     return status;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err, bool outputIsTerminal)
+{
+    TOptions options;
+    if (const auto status = ReadOptions(arguments, options, out, err))
+        return *status;
+    try {
+        return RunOptions(options, out, err, outputIsTerminal);
+    } catch (const std::bad_alloc&) {
+        // What was made so far is given up, to have room for the message.
+        out.clear();
+        out.shrink_to_fit();
+        err += "Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen.";
+        err += NewLine;
+        return ExitFailed;
+    }
 }
 
 } // namespace zettlon::tabelle

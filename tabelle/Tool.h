@@ -18,7 +18,9 @@ inline constexpr int ExitFailed = 2; // wrong call, nothing to read, an unreadab
 
 // Runs the program on its arguments (UTF-8, without the program's name).
 // What goes to standard output is in out (written there only once all is
-// read), the messages for standard error in err.
-int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err);
+// read), the messages for standard error in err. Where standard output is a
+// terminal or a console, the table has no byte-order mark and shows its
+// control characters visibly.
+int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err, bool outputIsTerminal = false);
 
 } // namespace zettlon::tabelle

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
     std::string out, err;
-    const int status = zettlon::tabelle::Run(arguments, out, err);
+    const int status =
+        zettlon::tabelle::Run(arguments, out, err, zettlon::platform::IsTerminal(zettlon::platform::TStream::Output));
     return Finish(status, out, err);
 }

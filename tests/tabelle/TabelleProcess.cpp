@@ -11,8 +11,11 @@
 #else
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -130,12 +133,32 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& l
     for (auto& t : texts)
         argv.push_back(t.data());
     argv.push_back(nullptr);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int terminal = -1;
+    if (limits.Terminal) {
+        // The program's standard output a terminal of its own, raw, so that
+        // its bytes arrive as written.
+        terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0)
+            ADD_FAILURE() << "no pseudo-terminal";
+        close(out);
+        out = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios raw{};
+        tcgetattr(out, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(out, TCSANOW, &raw);
+    }
     const pid_t child = fork();
     if (child == 0) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        alarm(static_cast<unsigned>(limits.Seconds));
+        if (limits.MemoryLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(limits.MemoryLimit), static_cast<rlim_t>(limits.MemoryLimit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(123);
+        }
         if (limits.FileSizeLimit >= 0) {
             // A write past the limit fails with EFBIG instead of ending the program.
             signal(SIGXFSZ, SIG_IGN);
@@ -151,14 +174,29 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& l
     close(out);
     close(err);
     TRun run;
+    std::string shown;
+    if (terminal >= 0) {
+        // What the terminal shows, until the program has closed its side.
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(terminal, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            shown.append(buffer, static_cast<size_t>(got));
+        }
+        close(terminal);
+    }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
         ADD_FAILURE() << "cannot start " << ZETTLON_TABELLE_PROGRAM;
     else if (WIFEXITED(status))
         run.Status = WEXITSTATUS(status);
     else
-        ADD_FAILURE() << "the program ended by signal " << WTERMSIG(status);
+        ADD_FAILURE() << "the program ended by signal " << WTERMSIG(status)
+                      << (WTERMSIG(status) == SIGALRM ? " (still running after its time)" : "");
     Collect(run, outFile, errFile);
+    if (terminal >= 0)
+        run.Out = shown;
     return run;
 }
 

@@ -79,6 +79,12 @@ struct TChildLimits {
     // POSIX only: a file size limit, and running as an unprivileged user.
     long long FileSizeLimit = -1;
     bool Unprivileged = false;
+    // POSIX only: a limit of the address space, and standard output a
+    // terminal (a pseudo-terminal, raw, whose output is caught).
+    long long MemoryLimit = -1;
+    bool Terminal = false;
+    // A program still running after this long is ended and the test fails.
+    int Seconds = 120;
 };
 
 // The program zettlon-tabelle run with the arguments, its standard output

@@ -232,12 +232,22 @@ TEST_F(TabelleTest, SeriesNamedByBasePathOrByTheChosenName)
     Put(Folder / "Ergebnisse7.txt", Record({"A = andere Reihe"}));
     Put(Folder / "Ergebnis8.txt", Record({"A = andere Reihe"}));
     Put(Folder / "Ergebniss9a.txt", Record({"A = 9a"}));
+    Put(Folder / "Ergebniss-2147483649.txt", Record({"A = zu klein"}));
+    Put(Folder / "Ergebniss99999999999999999999.txt", Record({"A = viel zu gross"}));
     const std::vector<std::string> expected = {"Nummer;A", "1;1", "2;2"};
+    // Only the names of the series' form whose numbers no series reaches are named.
+    const auto outside = [&](const std::string& file) {
+        return "Hinweis: Die Datei \"" + Str(Folder / file) +
+               "\" gehört nicht zur Reihe: Ihre Nummer liegt außerhalb von -2147483648 bis 2147483647.";
+    };
     for (const auto& name : {Base(), Base() + ".txt"}) {
         const auto run = RunTool({name});
         EXPECT_EQ(run.Status, 0) << name << "\n" << run.Err;
         EXPECT_EQ(Rows(run.Out), expected) << name;
-        EXPECT_EQ(run.Err, "") << name;
+        EXPECT_EQ(Lines(run.Err),
+                  (std::vector<std::string>{outside("Ergebniss-2147483649.txt"), outside("Ergebniss2147483648.txt"),
+                                            outside("Ergebniss99999999999999999999.txt")}))
+            << name;
     }
     // The largest and smallest numbers a series can reach.
     Series({{2147483647, Record({"A = max"})}, {-2147483647 - 1, Record({"A = min"})}});
@@ -287,18 +297,28 @@ TEST_F(TabelleTest, GapsAreNotedAndChangeNothing)
     EXPECT_EQ(Lines(run.Err),
               (std::vector<std::string>{series + "fehlt der Fragebogen 3.", series + "fehlen die Fragebögen 6 bis 8.",
                                         series + "fehlt der Fragebogen 10."}));
-    // A series that starts later has no gap.
+    // The window program starts every series at 1: a series that starts
+    // later lacks its first questionnaires.
     for (const int n : {1, 2, 4, 5, 9})
         fs::remove(Folder / ("Ergebniss" + std::to_string(n) + ".txt"));
     Series({{12, Record({"A = 12"})}, {13, Record({"A = 13"})}});
     const auto later = RunTool({Base()});
     EXPECT_EQ(later.Status, 0);
-    EXPECT_EQ(later.Err, "");
+    EXPECT_EQ(Lines(later.Err), (std::vector<std::string>{series + "fehlen die Fragebögen 1 bis 10."}));
+    fs::remove(Folder / "Ergebniss11.txt");
     Series({{15, Record({"A = 15"})}});
-    EXPECT_EQ(Lines(RunTool({Base()}).Err), (std::vector<std::string>{series + "fehlt der Fragebogen 14."}));
-    Series({{18, Record({"A = 18"})}});
-    EXPECT_EQ(Lines(RunTool({Base()}).Err), (std::vector<std::string>{series + "fehlt der Fragebogen 14.",
-                                                                      series + "fehlen die Fragebögen 16 und 17."}));
+    EXPECT_EQ(Lines(RunTool({Base()}).Err), (std::vector<std::string>{series + "fehlen die Fragebögen 1 bis 11.",
+                                                                      series + "fehlt der Fragebogen 14."}));
+    Series({{18, Record({"A = 18"})}, {2, Record({"A = 2"})}});
+    EXPECT_EQ(
+        Lines(RunTool({Base()}).Err),
+        (std::vector<std::string>{series + "fehlt der Fragebogen 1.", series + "fehlen die Fragebögen 3 bis 11.",
+                                  series + "fehlt der Fragebogen 14.", series + "fehlen die Fragebögen 16 und 17."}));
+    // From 1 on, or from below it, nothing is missing in front.
+    Series({{1, Record({"A = 1"})}, {0, Record({"A = 0"})}, {-1, Record({"A = -1"})}});
+    EXPECT_EQ(Lines(RunTool({Base()}).Err),
+              (std::vector<std::string>{series + "fehlen die Fragebögen 3 bis 11.", series + "fehlt der Fragebogen 14.",
+                                        series + "fehlen die Fragebögen 16 und 17."}));
 }
 
 TEST_F(TabelleTest, FaultyRecordsAreNamedAndLeftOut)

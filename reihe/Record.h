@@ -32,4 +32,24 @@ struct TRecordFault {
 // missing or wrong, a line without " = ", the same question twice.
 bool ParseRecord(std::string_view text, std::vector<TAnswerLine>& answers, TRecordFault& fault);
 
+// The same for a record text already in UTF-8, without the check for a
+// question met twice: answers holds the answer lines up to the first fault,
+// and fault, when there is one, names it. Whoever calls this checks for
+// repeated questions in answers; a repeated question comes before the fault
+// found here, which always lies after every line in answers.
+bool SplitRecordUtf8(std::string_view utf8, std::vector<TAnswerLine>& answers, TRecordFault& fault);
+
+// The fault of a question met a second time in line, first in line first.
+TRecordFault RepeatedQuestion(std::string_view utf8Question, int line, int first);
+
+// The text with every control character made visible, so that a terminal or
+// a window shows it as it is and two different texts never look alike: the
+// characters 0 to 31 and 127 as their control pictures (U+2400 to U+241F,
+// U+2421: a tab as "␉", a carriage return as "␍"), the control characters 128
+// to 159 as U+FFFD. UTF-8 in and out; nothing else changes.
+std::string VisibleText(std::string_view utf8);
+
+// Whether VisibleText would change the text.
+bool HasControls(std::string_view utf8);
+
 } // namespace zettlon::tabelle

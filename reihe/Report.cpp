@@ -68,7 +68,9 @@ std::vector<TQuestionTally> Tally(const std::vector<TRecord>& records, int quest
     std::vector<TQuestionTally> all(static_cast<size_t>(questionCount));
     std::vector<std::unordered_map<std::string_view, size_t>> index(static_cast<size_t>(questionCount));
     for (const auto& record : records) {
-        for (const auto& [q, answer] : record.Answers) {
+        for (size_t i = 0; i < record.Size(); ++i) {
+            const auto q = record.Question(i);
+            const auto answer = record.Answer(i);
             auto& tally = all[static_cast<size_t>(q)];
             ++tally.Answered;
             const auto [it, added] = index[static_cast<size_t>(q)].emplace(answer, tally.Tallies.size());

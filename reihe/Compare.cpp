@@ -3,6 +3,7 @@
 
 #include "Compare.h"
 
+#include "Record.h"
 #include "ResultSeries.h"
 
 #include <algorithm>
@@ -12,14 +13,15 @@ namespace zettlon::tabelle {
 
 namespace {
 
-// An answer in quotation marks, a quotation mark in it doubled so that the
-// line stays unambiguous; a missing answer as "fehlt".
-std::string ShownAnswer(const std::string* answer)
+// An answer in quotation marks, a quotation mark in it doubled and its
+// control characters made visible so that the line stays unambiguous; a
+// missing answer as "fehlt".
+std::string ShownAnswer(const std::string_view* answer)
 {
     if (!answer)
         return "fehlt";
     std::string out = "\"";
-    for (const char c : *answer) {
+    for (const char c : VisibleText(*answer)) {
         if (c == '"')
             out += '"';
         out += c;
@@ -54,8 +56,10 @@ TComparison CompareSeries(const TSeries& a, const TSeries& b, const TQuestions& 
                           const std::vector<int>& columns)
 {
     TComparison result;
-    std::vector<const std::string*> left(static_cast<size_t>(questions.Count()));
-    std::vector<const std::string*> right(static_cast<size_t>(questions.Count()));
+    std::vector<std::string_view> leftText(static_cast<size_t>(questions.Count()));
+    std::vector<std::string_view> rightText(static_cast<size_t>(questions.Count()));
+    std::vector<const std::string_view*> left(static_cast<size_t>(questions.Count()));
+    std::vector<const std::string_view*> right(static_cast<size_t>(questions.Count()));
     const auto line = [&](const std::string& text) {
         result.Lines += text;
         result.Lines += NewLine;
@@ -76,10 +80,16 @@ TComparison CompareSeries(const TSeries& a, const TSeries& b, const TQuestions& 
         ++result.Compared;
         std::fill(left.begin(), left.end(), nullptr);
         std::fill(right.begin(), right.end(), nullptr);
-        for (const auto& [q, answer] : x.Record->Answers)
-            left[static_cast<size_t>(q)] = &answer;
-        for (const auto& [q, answer] : y.Record->Answers)
-            right[static_cast<size_t>(q)] = &answer;
+        const auto collect = [](const TRecord& record, std::vector<std::string_view>& texts,
+                                std::vector<const std::string_view*>& answers) {
+            for (size_t i = 0; i < record.Size(); ++i) {
+                const auto q = static_cast<size_t>(record.Question(i));
+                texts[q] = record.Answer(i);
+                answers[q] = &texts[q];
+            }
+        };
+        collect(*x.Record, leftText, left);
+        collect(*y.Record, rightText, right);
         for (const int q : columns) {
             const auto* l = left[static_cast<size_t>(q)];
             const auto* r = right[static_cast<size_t>(q)];
@@ -87,8 +97,8 @@ TComparison CompareSeries(const TSeries& a, const TSeries& b, const TQuestions& 
                 continue;
             if (l && r && *l == *r)
                 continue;
-            line("Fragebogen " + DecimalForm(n) + ", " + questions.Text(q) + ": " + ShownAnswer(l) + " / " +
-                 ShownAnswer(r));
+            line("Fragebogen " + DecimalForm(n) + ", " + VisibleText(questions.Text(q)) + ": " + ShownAnswer(l) +
+                 " / " + ShownAnswer(r));
         }
     }
     return result;

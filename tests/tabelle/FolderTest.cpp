@@ -1,0 +1,200 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What else may lie in a series' folder: other names for its records, files
+// that only look like records, and what reaches a terminal.
+
+#include "TabelleTest.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace tabelle_testing;
+
+namespace {
+
+std::string Refusal(const fs::path& target)
+{
+    return "Die Datei \"" + Str(target) + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
+}
+
+std::string Left(const fs::path& file, const std::string& why, int n)
+{
+    return "Fehler: Die Datei \"" + Str(file) + "\" kann nicht gelesen werden: " + why + "; Fragebogen " +
+           std::to_string(n) + " fehlt in der Tabelle.";
+}
+
+const std::string kNotRegular = "Sie ist keine gewöhnliche Datei";
+const std::string kTooLarge = "Sie ist größer als 16 MiB, so groß ist keine Fragebogendatei";
+
+} // namespace
+
+TEST_F(TabelleTest, NoOtherNameOfARecordIsWrittenOver)
+{
+    const std::string first = Record({"A = 1"}), second = Record({"A = 2"});
+    Series({{1, first}, {2, second}});
+    fs::create_directory(Folder / "anders");
+    // Names that are not the records' names but the same files.
+    std::vector<fs::path> targets;
+    fs::create_hard_link(Folder / "Ergebniss1.txt", Folder / "anders" / "harter Link.csv");
+    targets.push_back(Folder / "anders" / "harter Link.csv");
+#ifdef _WIN32
+    // The system drops a trailing dot or blank of a name.
+    targets.push_back(Folder / "Ergebniss2.txt.");
+    targets.push_back(Folder / "Ergebniss2.txt ");
+#else
+    fs::create_symlink(Folder / "Ergebniss2.txt", Folder / "anders" / "Verweis.html");
+    targets.push_back(Folder / "anders" / "Verweis.html");
+    fs::create_symlink(fs::path("..") / "Ergebniss1.txt", Folder / "anders" / "relativ.csv");
+    targets.push_back(Folder / "anders" / "relativ.csv");
+#endif
+    for (const auto& target : targets) {
+        for (const auto& option : {"-o", "--bericht"}) {
+            const auto run = RunProgram({option, Str(target), Base()});
+            EXPECT_EQ(run.Status, 2) << Str(target);
+            EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{Refusal(target)}));
+        }
+    }
+    EXPECT_EQ(Read(Folder / "Ergebniss1.txt"), first);
+    EXPECT_EQ(Read(Folder / "Ergebniss2.txt"), second);
+    // A file of another name beside them is written as before.
+    const auto table = RunProgram({"-o", Str(Folder / "anders" / "neu.csv"), Base()});
+    EXPECT_EQ(table.Status, 0) << table.Err;
+    EXPECT_EQ(Read(Folder / "anders" / "neu.csv"), kBom + "Nummer;A\r\n1;1\r\n2;2\r\n");
+}
+
+TEST_F(TabelleTest, FilesLargerThanAnyRecordAreLeftOut)
+{
+    Series({{1, Record({"A = 1"})}, {3, Record({"A = 3"})}});
+    // Sparse: 2.5 GB that take no room on the disk.
+    {
+        std::ofstream(Folder / "Ergebniss2.txt", std::ios::binary) << Record({"A = 2"});
+    }
+    fs::resize_file(Folder / "Ergebniss2.txt", 2'500'000'000ull);
+    // Just over the bound, and just within it.
+    std::string large = Record({"A = gross"});
+    large.resize((16u << 20) + 1, '\n');
+    Put(Folder / "Ergebniss4.txt", large);
+    large.resize(16u << 20);
+    Put(Folder / "Ergebniss5.txt", large);
+    TChildLimits limits;
+#ifndef ZETTLON_SANITIZE
+    // Far less memory than the large file has bytes.
+    limits.MemoryLimit = 1ll << 30;
+#endif
+    const auto run = RunProgram({Base()}, limits);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, kBom + "Nummer;A\r\n1;1\r\n3;3\r\n5;gross\r\n");
+    EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{Left(Folder / "Ergebniss2.txt", kTooLarge, 2),
+                                                        Left(Folder / "Ergebniss4.txt", kTooLarge, 4)}));
+}
+
+#ifndef _WIN32
+TEST_F(TabelleTest, FilesThatAreNoRegularFilesAreLeftOutAtOnce)
+{
+    Series({{1, Record({"A = 1"})}, {4, Record({"A = 4"})}});
+    // A named pipe that nobody writes to, and endless devices.
+    ASSERT_EQ(mkfifo((Folder / "Ergebniss2.txt").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", Folder / "Ergebniss3.txt");
+    fs::create_symlink("/dev/urandom", Folder / "Ergebniss5.txt");
+    TChildLimits limits;
+    limits.Seconds = 60;
+#ifndef ZETTLON_SANITIZE
+    limits.MemoryLimit = 1ll << 30;
+#endif
+    for (const auto& arguments : {std::vector<std::string>{Base()},
+                                  std::vector<std::string>{"--bericht", Str(Folder / "bericht.html"), Base()}}) {
+        const auto run = RunProgram(arguments, limits);
+        EXPECT_EQ(run.Status, 1);
+        const std::string consequence = arguments.size() == 1 ? "in der Tabelle." : "im Bericht.";
+        std::vector<std::string> expected;
+        for (const int n : {2, 3, 5}) {
+            std::string line = Left(Folder / ("Ergebniss" + std::to_string(n) + ".txt"), kNotRegular, n);
+            expected.push_back(line.substr(0, line.size() - std::string("in der Tabelle.").size()) + consequence);
+        }
+        EXPECT_EQ(Lines(run.Err), expected);
+        if (arguments.size() == 1)
+            EXPECT_EQ(run.Out, kBom + "Nummer;A\r\n1;1\r\n4;4\r\n");
+    }
+    EXPECT_NE(Read(Folder / "bericht.html").find("3 fehlerhafte Dateien sind nicht berücksichtigt: Nr. 2, 3, 5"),
+              std::string::npos);
+    // Nor is the pipe ever written over.
+    const auto run = RunProgram({"-o", Str(Folder / "Ergebniss2.txt"), Base()}, limits);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(fs::is_fifo(Folder / "Ergebniss2.txt"));
+}
+
+TEST_F(TabelleTest, OutOfMemoryIsAMessageAndStatusTwo)
+{
+#ifdef ZETTLON_SANITIZE
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit leaves";
+#endif
+    // Records within the bound, together more than the memory the program has.
+    std::string answer(15u << 20, 'x');
+    for (int n = 1; n <= 6; ++n)
+        Put(Folder / ("Ergebniss" + std::to_string(n) + ".txt"), Record({"A = " + answer}));
+    TChildLimits limits;
+    limits.MemoryLimit = 160ll << 20;
+    const auto run = RunProgram({"-o", Str(Folder / "tabelle.csv"), Base()}, limits);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{"Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen."}));
+    EXPECT_FALSE(fs::exists(Folder / "tabelle.csv"));
+}
+
+TEST_F(TabelleTest, ATerminalGetsNoByteOrderMarkAndSeesControlCharacters)
+{
+    Series({{1, Record({"Klasse = 9b", "Bemerkung = a\rb\x1B[2J", "Tab = 1\t2"})}, {2, Record({"Klasse = 10a"})}});
+    TChildLimits limits;
+    limits.Terminal = true;
+    const auto run = RunProgram({Base()}, limits);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Nummer;Klasse;Bemerkung;Tab\r\n1;9b;a␍b␛[2J;1␉2\r\n2;10a;;\r\n");
+    // A file or a pipe gets the table as it is.
+    const auto piped = RunProgram({Base()});
+    EXPECT_EQ(piped.Out, kBom + "Nummer;Klasse;Bemerkung;Tab\r\n1;9b;\"a\rb\x1B[2J\";1\t2\r\n2;10a;;\r\n");
+}
+#endif
+
+TEST_F(TabelleTest, ControlCharactersShowInComparisonsAndMessages)
+{
+    Series({{1, Record({"Bemerkung = a\rb", "Tab = 1\t2", "Frage\x7F = x"})}, {2, Record({"A\x1B = 1", "A\x1B = 2"})}},
+           "Anna");
+    Series({{1, Record({"Bemerkung = a b", "Tab = 1    2", "Frage\x7F = y"})}}, "Ben");
+    const auto run = RunProgram({"--vergleiche", Base("Anna"), Base("Ben")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
+                                  "Fragebogen 1, Bemerkung: \"a␍b\" / \"a b\"",
+                                  "Fragebogen 1, Tab: \"1␉2\" / \"1    2\"",
+                                  "Fragebogen 1, Frage␡: \"x\" / \"y\"",
+                              }));
+    EXPECT_EQ(Lines(run.Err),
+              (std::vector<std::string>{"Fehler: " + Str(Folder / "Anna2.txt") +
+                                            ", Zeile 3: die Frage \"A␛\" steht schon in Zeile 2; Fragebogen 2 fehlt "
+                                            "im Vergleich.",
+                                        "1 Fragebogen verglichen, 3 Unterschiede, fehlerhafte Dateien ausgelassen."}));
+}
+
+TEST_F(TabelleTest, CountsInMessagesAgreeWithTheirNumber)
+{
+    Series({{1, Record({"A = 1"})}}, "Anna");
+    Series({{1, Record({"A = 1"})}}, "Ben");
+    Series({{1, Record({"A = 2"})}}, "Cleo");
+    Series({{1, Record({"A = 1"})}, {2, Record({"A = 2"})}}, "Dora");
+    struct TCase {
+        std::string A, B, Last;
+    };
+    const std::vector<TCase> cases = {
+        {"Anna", "Ben", "Die Reihen stimmen überein: 1 Fragebogen verglichen."},
+        {"Anna", "Cleo", "1 Fragebogen verglichen, 1 Unterschied."},
+        {"Dora", "Dora", "Die Reihen stimmen überein: 2 Fragebögen verglichen."},
+        {"Cleo", "Dora", "1 Fragebogen verglichen, 2 Unterschiede."},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunTool({"--vergleiche", Base(c.A), Base(c.B)});
+        EXPECT_EQ(Lines(run.Err).back(), c.Last);
+    }
+}
