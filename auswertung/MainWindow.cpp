@@ -202,6 +202,17 @@ TMainWindow::TMainWindow(QWidget* parent)
         if (Busy()) {
             FProgress->show();
             FCancel->show();
+            FProgressPoll.start();
+        }
+    });
+    // How far the reading is, looked at now and then; a comparison shows as busy.
+    FProgressPoll.setInterval(100);
+    connect(&FProgressPoll, &QTimer::timeout, this, [this] {
+        if (FReader->Busy()) {
+            FProgress->setRange(0, 1000);
+            FProgress->setValue(FReader->Permille());
+        } else {
+            FProgress->setRange(0, 0);
         }
     });
     const auto started = [this] {
@@ -212,6 +223,7 @@ TMainWindow::TMainWindow(QWidget* parent)
         if (Busy())
             return;
         FProgressDelay.stop();
+        FProgressPoll.stop();
         FProgress->hide();
         FCancel->hide();
         UpdateActions();
@@ -472,12 +484,17 @@ void TMainWindow::Read(const QString& name, bool quiet)
 {
     FReadPending = false;
     const std::string series = ToUtf8(name);
-    FReader->Run([this, series, name, quiet](const std::atomic<bool>& cancelled) -> std::function<void()> {
+    FReader->Run([this, series, name, quiet](const std::atomic<bool>& cancelled,
+                                             std::atomic<int>& permille) -> std::function<void()> {
         auto sheet = std::make_shared<TSheet>();
         std::string error;
         bool ok = false;
+        const auto progress = [&](size_t done, size_t total) {
+            permille.store(total ? static_cast<int>(done * 1000 / total) : 0);
+            return !cancelled.load();
+        };
         try {
-            ok = LoadSheet(series, *sheet, error, &cancelled);
+            ok = LoadSheet(series, *sheet, error, progress);
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -576,8 +593,9 @@ void TMainWindow::ShowProblems()
     FProblems->clear();
     const auto& sheet = FModel->Sheet();
     for (const auto& problem : sheet->Problems) {
-        auto* item = new QListWidgetItem(Visible(problem.Text), FProblems);
-        item->setData(Qt::UserRole, PathText(platform::FullPath(problem.File.empty() ? fs::path(".") : problem.File)));
+        auto* item = new QListWidgetItem(FromUtf8(problem.Message), FProblems);
+        const fs::path file = FileOf(problem, *sheet);
+        item->setData(Qt::UserRole, PathText(platform::FullPath(file.empty() ? fs::path(".") : file)));
         item->setToolTip(QStringLiteral("Doppelklick zeigt den Ordner der Datei."));
     }
     if (sheet->Problems.empty())
@@ -649,7 +667,7 @@ void TMainWindow::CompareWith(const QString& file)
     const QString second = FromUtf8(SeriesOfFile(ToUtf8(file)));
     FSecond = second;
     const std::string a = ToUtf8(FName), b = ToUtf8(second);
-    FComparer->Run([this, a, b](const std::atomic<bool>&) -> std::function<void()> {
+    FComparer->Run([this, a, b](const std::atomic<bool>&, std::atomic<int>&) -> std::function<void()> {
         auto result = std::make_shared<TComparisonResult>();
         std::string error;
         if (!CompareEntries(a, b, *result, error))

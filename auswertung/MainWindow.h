@@ -131,6 +131,7 @@ private:
     QProgressBar* FProgress;
     QPushButton* FCancel;
     QTimer FProgressDelay;
+    QTimer FProgressPoll;
     QTimer FLiveDelay;
     QFileSystemWatcher* FWatcher;
     TWorker* FReader;

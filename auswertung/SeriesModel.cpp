@@ -3,6 +3,7 @@
 
 #include "SeriesModel.h"
 
+#include "Record.h"
 #include "Table.h"
 
 #include <QBrush>
@@ -69,15 +70,9 @@ bool Before(const TKey& a, const TKey& b)
 
 QString Visible(std::string_view utf8)
 {
-    QString text = FromUtf8(utf8);
-    for (auto& c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20)
-            c = QChar(char16_t(0x2400 + u));
-        else if (u == 0x7F)
-            c = QChar(char16_t(0x2421));
-    }
-    return text;
+    if (!tabelle::HasControls(utf8))
+        return FromUtf8(utf8);
+    return QString::fromStdString(tabelle::VisibleText(utf8));
 }
 
 TSeriesModel::TSeriesModel(QObject* parent) : QAbstractTableModel(parent)

@@ -19,7 +19,7 @@
 
 namespace zettlon::auswertung {
 
-// The text with control characters as their visible pictures (U+2400 ...).
+// The text with control characters made visible, as the console program shows them.
 QString Visible(std::string_view utf8);
 
 class TSeriesModel : public QAbstractTableModel {

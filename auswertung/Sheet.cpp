@@ -5,6 +5,7 @@
 
 #include "Cp1252.h"
 #include "FileReplace.h"
+#include "Record.h"
 #include "Report.h"
 #include "ResultSeries.h"
 #include "Series.h"
@@ -31,68 +32,39 @@ bool EndsWithTxt(const std::string& name)
     return end == ".txt";
 }
 
-fs::path RecordPath(const TSheet& sheet, std::int32_t number)
-{
-    fs::path file = sheet.Base;
-    file += PathOf(DecimalForm(number) + ".txt");
-    return file;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(NewLine, at);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + NewLine.size();
-    }
-    return lines;
-}
-
-void Fill(const tabelle::TSeries& series, const tabelle::TQuestions& questions, const std::string& messages,
-          TSheet& sheet, const std::atomic<bool>* cancel)
+bool Fill(const tabelle::TSeries& series, const tabelle::TQuestions& questions, TSheet& sheet,
+          const tabelle::TProgress& progress)
 {
     sheet = TSheet{};
     sheet.Name = series.Name;
     sheet.Base = series.Base;
     sheet.Folder = series.Folder;
     sheet.Faulty = series.Faulty;
+    sheet.Problems = series.Problems;
+    sheet.Identities = series.Identities;
     const auto order = questions.ColumnOrder();
     std::vector<int> columnOf(order.size());
     for (size_t c = 0; c < order.size(); ++c) {
         columnOf[static_cast<size_t>(order[c])] = static_cast<int>(c);
         sheet.Questions.push_back(questions.Text(order[c]));
     }
-    std::vector<const std::string*> cells(order.size());
-    for (const auto& record : series.Records) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return;
-        std::fill(cells.begin(), cells.end(), nullptr);
-        for (const auto& [q, answer] : record.Answers)
-            cells[static_cast<size_t>(columnOf[static_cast<size_t>(q)])] = &answer;
+    std::vector<std::optional<std::string_view>> cells(order.size());
+    const size_t rows = series.Records.size();
+    for (size_t row = 0; row < rows; ++row) {
+        if (progress && row % 1024 == 0 && !progress(row, rows))
+            return false;
+        const auto& record = series.Records[row];
+        std::fill(cells.begin(), cells.end(), std::nullopt);
+        for (size_t i = 0; i < record.Size(); ++i)
+            cells[static_cast<size_t>(columnOf[static_cast<size_t>(record.Question(i))])] = record.Answer(i);
         sheet.AddRow(record.Number);
-        for (const auto* cell : cells)
+        for (const auto& cell : cells)
             sheet.AddCell(cell);
     }
-    for (size_t i = 1; i < series.Numbers.size(); ++i)
-        sheet.Missing += static_cast<std::int64_t>(series.Numbers[i]) - series.Numbers[i - 1] - 1;
-    // The faulty records are named in the order of their numbers, as they are listed.
-    size_t faulty = 0;
-    for (auto& line : Lines(messages)) {
-        TProblem problem;
-        if (line.rfind("Fehler: ", 0) == 0 && faulty < series.Faulty.size()) {
-            problem.Kind = TProblem::TKind::Faulty;
-            problem.File = RecordPath(sheet, series.Faulty[faulty++]);
-        } else {
-            problem.Kind = TProblem::TKind::Gap;
-            problem.File = sheet.Folder;
-        }
-        problem.Text = std::move(line);
-        sheet.Problems.push_back(std::move(problem));
-    }
+    for (const auto& problem : series.Problems)
+        if (problem.Kind == TProblem::Gap)
+            sheet.Missing += problem.To - problem.From + 1;
+    return true;
 }
 
 // The sheet as the console program's series, for its table and report.
@@ -105,28 +77,33 @@ struct TAsSeries {
 void ToSeries(const TSheet& sheet, TAsSeries& out)
 {
     for (const auto& question : sheet.Questions)
-        out.Columns.push_back(out.Questions.Intern(Utf8ToCp1252(question)));
+        out.Columns.push_back(out.Questions.Intern(question));
     out.Series.Name = sheet.Name;
     out.Series.Base = sheet.Base;
     out.Series.Folder = sheet.Folder;
     out.Series.Faulty = sheet.Faulty;
+    out.Series.Problems = sheet.Problems;
+    out.Series.Identities = sheet.Identities;
     out.Series.Records.reserve(static_cast<size_t>(sheet.Rows()));
     for (int row = 0; row < sheet.Rows(); ++row) {
         tabelle::TRecord record;
         record.Number = sheet.Numbers[static_cast<size_t>(row)];
         for (int column = 0; column < sheet.Columns(); ++column)
-            if (const auto cell = sheet.Cell(row, column))
-                record.Answers.emplace_back(out.Columns[static_cast<size_t>(column)], std::string(*cell));
+            if (const auto cell = sheet.Cell(row, column)) {
+                record.Text += *cell;
+                record.Marks.push_back({static_cast<std::uint32_t>(out.Columns[static_cast<size_t>(column)]),
+                                        static_cast<std::uint32_t>(record.Text.size())});
+            }
         out.Series.Records.push_back(std::move(record));
     }
 }
 
-std::string ShownAnswer(const std::string* answer)
+std::string ShownAnswer(const std::optional<std::string_view>& answer)
 {
     if (!answer)
         return "fehlt";
     std::string out = "\"";
-    for (const char c : *answer) {
+    for (const char c : tabelle::VisibleText(*answer)) {
         if (c == '"')
             out += '"';
         out += c;
@@ -180,7 +157,7 @@ void TSheet::AddRow(std::int32_t number)
     Numbers.push_back(number);
 }
 
-void TSheet::AddCell(const std::string* answer)
+void TSheet::AddCell(std::optional<std::string_view> answer)
 {
     if (answer) {
         if (FPool.size() + answer->size() > std::numeric_limits<std::uint32_t>::max())
@@ -188,22 +165,29 @@ void TSheet::AddCell(const std::string* answer)
         FPool += *answer;
     }
     FEnd.push_back(static_cast<std::uint32_t>(FPool.size()));
-    FPresent.push_back(answer != nullptr);
+    FPresent.push_back(answer.has_value());
 }
 
-bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error, const std::atomic<bool>* cancel)
+bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error, const tabelle::TProgress& progress)
 {
     tabelle::TQuestions questions;
     tabelle::TSeries series;
     std::string messages;
-    if (!tabelle::LoadSeries(name, "fehlt in der Tabelle", questions, series, messages, error))
+    // The files read make the first nine tenths of the way, the table the last.
+    const auto reading = [&](size_t done, size_t total) { return !progress || progress(done * 9, total * 10); };
+    if (!tabelle::LoadSeries(name, "fehlt in der Tabelle", questions, series, messages, error, reading))
         return false;
-    Fill(series, questions, messages, sheet, cancel);
-    if (cancel && cancel->load()) {
+    const auto filling = [&](size_t done, size_t total) { return !progress || progress(total * 9 + done, total * 10); };
+    if (!Fill(series, questions, sheet, filling)) {
         error = "abgebrochen";
         return false;
     }
     return true;
+}
+
+fs::path FileOf(const TProblem& problem, const TSheet& sheet)
+{
+    return problem.File.empty() || problem.Kind == TProblem::Gap ? sheet.Folder : problem.File;
 }
 
 std::string SeriesOfFile(const std::string& file)
@@ -337,8 +321,8 @@ bool CompareEntries(const std::string& first, const std::string& second, TCompar
     for (const auto n : b.Faulty)
         numbers[n].second = {TState::Faulty, nullptr};
     const auto columns = questions.ColumnOrder();
-    std::vector<const std::string*> left(static_cast<size_t>(questions.Count()));
-    std::vector<const std::string*> right(static_cast<size_t>(questions.Count()));
+    std::vector<std::optional<std::string_view>> left(static_cast<size_t>(questions.Count()));
+    std::vector<std::optional<std::string_view>> right(static_cast<size_t>(questions.Count()));
     for (const auto& [n, sides] : numbers) {
         const auto& [x, y] = sides;
         if (x.State == TState::Faulty || y.State == TState::Faulty)
@@ -353,15 +337,15 @@ bool CompareEntries(const std::string& first, const std::string& second, TCompar
             continue;
         }
         ++result.Compared;
-        std::fill(left.begin(), left.end(), nullptr);
-        std::fill(right.begin(), right.end(), nullptr);
-        for (const auto& [q, answer] : x.Record->Answers)
-            left[static_cast<size_t>(q)] = &answer;
-        for (const auto& [q, answer] : y.Record->Answers)
-            right[static_cast<size_t>(q)] = &answer;
+        std::fill(left.begin(), left.end(), std::nullopt);
+        std::fill(right.begin(), right.end(), std::nullopt);
+        for (size_t i = 0; i < x.Record->Size(); ++i)
+            left[static_cast<size_t>(x.Record->Question(i))] = x.Record->Answer(i);
+        for (size_t i = 0; i < y.Record->Size(); ++i)
+            right[static_cast<size_t>(y.Record->Question(i))] = y.Record->Answer(i);
         for (const int q : columns) {
-            const auto* l = left[static_cast<size_t>(q)];
-            const auto* r = right[static_cast<size_t>(q)];
+            const auto& l = left[static_cast<size_t>(q)];
+            const auto& r = right[static_cast<size_t>(q)];
             if ((!l && !r) || (l && r && *l == *r))
                 continue;
             TDifference d;
@@ -392,20 +376,11 @@ std::string ReportOf(const TSheet& sheet)
 
 bool IsRecordOf(const fs::path& target, const TSheet& sheet)
 {
-    std::error_code ec;
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const fs::path seriesFolder = sheet.Folder.empty() ? fs::path(".") : sheet.Folder;
-    const auto prefix = sheet.Base.has_filename() ? sheet.Base.filename().native() : fs::path::string_type();
-    if (target.has_filename() && fs::equivalent(folder, seriesFolder, ec) &&
-        tabelle::RecordNumber(target.filename().native(), prefix))
-        return true;
-    // Another name of a record: a symbolic link to it or a hard link.
-    const auto status = fs::symlink_status(target, ec);
-    if (ec || !(fs::is_symlink(status) || (fs::is_regular_file(status) && fs::hard_link_count(target, ec) > 1)))
-        return false;
-    const auto check = [&](std::int32_t number) { return fs::equivalent(target, RecordPath(sheet, number), ec); };
-    return std::any_of(sheet.Numbers.begin(), sheet.Numbers.end(), check) ||
-           std::any_of(sheet.Faulty.begin(), sheet.Faulty.end(), check);
+    tabelle::TSeries series;
+    series.Base = sheet.Base;
+    series.Folder = sheet.Folder;
+    series.Identities = sheet.Identities;
+    return tabelle::IsRecordOf(target, series);
 }
 
 bool SaveBeside(const fs::path& target, std::string_view bytes, const TSheet& sheet, std::string& error)

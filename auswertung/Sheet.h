@@ -8,9 +8,13 @@
 // table of two, the differences to a second entry, and its files written as
 // the console program writes them.
 
+#include "FileRead.h"
+#include "Series.h"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +24,9 @@ namespace zettlon::auswertung {
 
 namespace fs = std::filesystem;
 
-// A faulty record or a gap in the numbers, in the console program's words.
-struct TProblem {
-    enum class TKind { Faulty, Gap };
-    TKind Kind = TKind::Faulty;
-    std::string Text;
-    // The faulty file; for a gap, the series' folder.
-    fs::path File;
-};
+// A gap in the numbers, a faulty or unreadable file, a file numbered
+// outside the numbers; its Message in the console program's words.
+using TProblem = tabelle::TProblem;
 
 class TSheet {
 public:
@@ -41,6 +40,8 @@ public:
     std::vector<std::int32_t> Numbers;
     std::vector<std::int32_t> Faulty;
     std::vector<TProblem> Problems;
+    // What makes each file of the series the file it is.
+    std::vector<platform::TFileIdentity> Identities;
     // How many numbers are missing between the lowest and the highest.
     std::int64_t Missing = 0;
 
@@ -55,7 +56,7 @@ public:
 
     // Filling: rows in ascending order of number, each row's cells in column order.
     void AddRow(std::int32_t number);
-    void AddCell(const std::string* answer);
+    void AddCell(std::optional<std::string_view> answer);
 
 private:
     std::string FPool;
@@ -65,9 +66,13 @@ private:
 };
 
 // Reads the series named by name (a base path, or one with ".txt"), as the
-// console program reads it. Returns false with the reason in error when no
-// file of it is found or one cannot be read, or when cancel is set.
-bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error, const std::atomic<bool>* cancel = nullptr);
+// console program reads it, telling progress how far it is. Returns false
+// with the reason in error when no file of it is found or one cannot be read,
+// or when progress stopped it.
+bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error, const tabelle::TProgress& progress = {});
+
+// The file a problem is about; for a gap, the series' folder.
+fs::path FileOf(const TProblem& problem, const TSheet& sheet);
 
 // The series named by a file of it: a record (Ergebniss7.txt) or the name
 // chosen when it was started (Ergebniss.txt), as a path in UTF-8.

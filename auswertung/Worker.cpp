@@ -31,7 +31,9 @@ void TWorker::Run(TJob job)
     const unsigned generation = ++FGeneration;
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     auto done = std::make_shared<std::function<void()>>();
-    QThread* thread = QThread::create([job = std::move(job), cancelled, done] { *done = job(*cancelled); });
+    FPermille = std::make_shared<std::atomic<int>>(0);
+    QThread* thread = QThread::create(
+        [job = std::move(job), cancelled, done, permille = FPermille] { *done = job(*cancelled, *permille); });
     FRunning.push_back({thread, cancelled});
     // The thread's end is signalled to this object's thread, where its result is taken.
     connect(thread, &QThread::finished, this, [this, thread, cancelled, done, generation] {

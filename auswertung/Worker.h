@@ -25,13 +25,15 @@ public:
     // Waits for the jobs still running, which are told to stop.
     ~TWorker() override;
 
-    // Runs job on its own thread, then done on this object's thread, unless
-    // Cancel or a newer Run came first. The job may look at its flag to stop
-    // early.
-    using TJob = std::function<std::function<void()>(const std::atomic<bool>& cancelled)>;
+    // Runs job on its own thread, then what it returns on this object's
+    // thread, unless Cancel or a newer Run came first. The job may look at its
+    // flag to stop early, and tells how far it is in thousandths.
+    using TJob = std::function<std::function<void()>(const std::atomic<bool>& cancelled, std::atomic<int>& permille)>;
     void Run(TJob job);
     void Cancel();
     bool Busy() const { return FBusy; }
+    // How far the newest job is, in thousandths.
+    int Permille() const { return FPermille ? FPermille->load() : 0; }
 
 signals:
     void Started();
@@ -43,6 +45,7 @@ private:
         std::shared_ptr<std::atomic<bool>> Cancelled;
     };
     std::vector<TRunning> FRunning;
+    std::shared_ptr<std::atomic<int>> FPermille;
     unsigned FGeneration = 0;
     bool FBusy = false;
 };

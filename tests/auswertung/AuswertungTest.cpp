@@ -39,6 +39,10 @@
 #include <fstream>
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace zettlon::auswertung;
 namespace fs = std::filesystem;
 
@@ -137,7 +141,8 @@ private slots:
         FFolder = FScratch->filePath(QStringLiteral("Umfrage Ωμέγα Учитель %1").arg(++n));
         QVERIFY(QDir().mkpath(FFolder));
         Put(In("Ergebniss1.txt"), Record({"Klasse = 9b", "Alter = 15", "W\xFCnsche = mehr Sport", "Raucher = Nein"}));
-        Put(In("Ergebniss2.txt"), Record({"Klasse = 10a", "Alter = 9", "W\xFCnsche = \"Ruhe\"; Pausen", "Raucher = Ja"}));
+        Put(In("Ergebniss2.txt"),
+            Record({"Klasse = 10a", "Alter = 9", "W\xFCnsche = \"Ruhe\"; Pausen", "Raucher = Ja"}));
         // Edited in the preview: LF line ends, the last one removed; a control character.
         Put(In("Ergebniss3.txt"), kFirst + "\nKlasse = 9b\nAlter = 100\nW\xFCnsche = Tab\there\x01\n\n" + kLast);
         Put(In("Ergebniss5.txt"), Record({"Klasse = 9B", "Raucher = Nein"}));
@@ -187,8 +192,7 @@ private slots:
         QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("Tab\u2409here\u2401"));
         QCOMPARE(model->index(2, 4).data().toString(), QString());
         QCOMPARE(window->windowTitle(), In("Ergebniss") + QStringLiteral(" – Zettlon Auswertung"));
-        QCOMPARE(window->StatusText()->text(),
-                 QStringLiteral("4 Fragebögen, 1 fehlerhafte Datei, 1 fehlende Nummer"));
+        QCOMPARE(window->StatusText()->text(), QStringLiteral("4 Fragebögen, 1 fehlerhafte Datei, 1 fehlende Nummer"));
         // The number column stays in view, whatever is scrolled.
         auto* frozen = window->Table()->Frozen();
         QVERIFY(frozen->isVisible());
@@ -250,13 +254,12 @@ private slots:
         table->sortByColumn(2, Qt::DescendingOrder); // 3 (100), 1 (15), 2 (9), 5
         table->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        table->selectionModel()->select(
-            QItemSelection(window->Model()->index(0, 0), window->Model()->index(2, 3)), QItemSelectionModel::Select);
+        table->selectionModel()->select(QItemSelection(window->Model()->index(0, 0), window->Model()->index(2, 3)),
+                                        QItemSelectionModel::Select);
         QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("3\t9b\t100\t\"Tab\there\u0001\"\r\n"
-                                "1\t9b\t15\tmehr Sport\r\n"
-                                "2\t10a\t9\t\"\"\"Ruhe\"\"; Pausen\"\r\n"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3\t9b\t100\t\"Tab\there\u0001\"\r\n"
+                                                                   "1\t9b\t15\tmehr Sport\r\n"
+                                                                   "2\t10a\t9\t\"\"\"Ruhe\"\"; Pausen\"\r\n"));
         // Ctrl+A takes the whole table.
         QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
@@ -361,6 +364,17 @@ private slots:
         QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), In("Ergebniss6.txt"));
         QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), FFolder);
         QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list)), QStringLiteral("&Probleme (2)"));
+#ifndef _WIN32
+        // A file named as a record that is no regular file is named, not read.
+        QCOMPARE(mkfifo(Utf8(In("Ergebniss7.txt")).c_str(), 0600), 0);
+        QSignalSpy shown(window.get(), &TMainWindow::SheetShown);
+        window->ReadAgain();
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(list->count(), 3);
+        QVERIFY(list->item(2)->text().contains(In("Ergebniss7.txt")));
+        QCOMPARE(list->item(2)->data(Qt::UserRole).toString(), In("Ergebniss7.txt"));
+        QCOMPARE(window->Model()->rowCount(), 4);
+#endif
     }
 
     void SavedTableIsTheConsoleProgramsTable_data()
@@ -521,8 +535,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(QTest::qWaitFor([&] { return !answers.Messages.isEmpty(); }, 10000));
-        QVERIFY(answers.Messages.first().startsWith(QStringLiteral("Die Reihe \"%1\" hat keine Fragebogendatei")
-                                                        .arg(In("notizen.txt"))));
+        QVERIFY(answers.Messages.first().startsWith(
+            QStringLiteral("Die Reihe \"%1\" hat keine Fragebogendatei").arg(In("notizen.txt"))));
         QCOMPARE(window->Model()->rowCount(), 4);
     }
 
@@ -547,8 +561,8 @@ private slots:
         clock.start();
         tick.start();
         window.OpenSeries(folder + QStringLiteral("/R1.txt"));
-        QVERIFY(QTest::qWaitFor([&] { return window.Progress()->isVisible() || window.Model()->rowCount() > 0; },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return window.Progress()->isVisible() || window.Model()->rowCount() > 0; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return window.Model()->rowCount() == 20000; }, 60000));
         tick.stop();
         qInfo("longest stall of the window's thread: %lld ms", static_cast<long long>(worst));
