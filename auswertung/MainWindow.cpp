@@ -33,8 +33,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#ifdef ZETTLON_PRINT
 #include <QPrintDialog>
 #include <QPrinter>
+#endif
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -169,7 +171,7 @@ TMainWindow::TMainWindow(QWidget* parent)
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
 
-    FTabs->addTab(BuildSummaryTab(), QStringLiteral("Ü&bersicht"));
+    FTabs->addTab(BuildSummaryTab(), QStringLiteral("Übersich&t"));
     FTabs->addTab(BuildCrossTab(), QStringLiteral("&Kreuztabelle"));
     FTabs->addTab(FProblems, QStringLiteral("&Probleme"));
     FTabs->addTab(BuildDifferenceTab(), QStringLiteral("&Unterschiede"));
@@ -257,7 +259,7 @@ QWidget* TMainWindow::BuildSummaryTab()
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("&Frage:"));
+    auto* label = new QLabel(QStringLiteral("Fr&age:"));
     label->setBuddy(FQuestion);
     FQuestion->setAccessibleName(QStringLiteral("Frage"));
     FQuestion->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -292,7 +294,7 @@ QWidget* TMainWindow::BuildCrossTab()
         box->setMinimumContentsLength(20);
         connect(box, &QComboBox::currentIndexChanged, this, &TMainWindow::ShowCross);
     }
-    auto* save = new QPushButton(QStringLiteral("Kreuztabelle speic&hern…"));
+    auto* save = new QPushButton(QStringLiteral("Kreuztabelle &speichern…"));
     connect(save, &QPushButton::clicked, this, &TMainWindow::ChooseSaveCross);
     row->addWidget(rowsLabel);
     row->addWidget(FCrossRows, 1);
@@ -362,8 +364,10 @@ void TMainWindow::BuildMenus()
     auto* saveReport =
         file->addAction(QStringLiteral("&Bericht speichern unter…"), this, &TMainWindow::ChooseSaveReport);
     file->addSeparator();
+#ifdef ZETTLON_PRINT
     auto* print = file->addAction(QStringLiteral("&Drucken…"), this, &TMainWindow::ChoosePrint);
     print->setShortcut(QKeySequence::Print);
+#endif
     auto* pdf = file->addAction(QStringLiteral("Als &PDF speichern…"), this, &TMainWindow::ChooseSavePdf);
     file->addSeparator();
     auto* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
@@ -405,8 +409,11 @@ void TMainWindow::BuildMenus()
     tools->addSeparator();
     tools->addAction(saveTable);
     tools->addAction(saveReport);
+    FSeriesActions = {FCompareAction, FReloadAction, saveTable, saveReport, pdf};
+#ifdef ZETTLON_PRINT
     tools->addAction(print);
-    FSeriesActions = {FCompareAction, FReloadAction, saveTable, saveReport, print, pdf};
+    FSeriesActions << print;
+#endif
 }
 
 void TMainWindow::UpdateActions()
@@ -426,7 +433,9 @@ QString TMainWindow::AskOpen(const QString& title)
     QFileDialog dialog(this, title);
     dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Any name: the one chosen when the series was started (Ergebniss.txt)
+    // names it too, though no file has it.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Fragebogendateien (*.txt)"));
     if (FModel->Sheet())
         dialog.setDirectory(
@@ -733,14 +742,26 @@ void TMainWindow::Copy()
         return;
     }
     if (focus == FCross || focus == FDifferences) {
+        // The whole list with its headings; of the cross table, the cells selected.
         auto* table = static_cast<QTableWidget*>(focus);
-        const auto ranges = table->selectedRanges();
-        if (ranges.isEmpty())
-            return;
+        QTableWidgetSelectionRange range(0, 0, table->rowCount() - 1, table->columnCount() - 1);
+        const bool whole = focus == FDifferences || table->selectedRanges().isEmpty();
+        if (!whole)
+            range = table->selectedRanges().first();
+        const auto header = [&](QTableWidgetItem* item) { return item ? item->text() : QString(); };
         QString text;
-        const auto range = ranges.first();
+        if (whole) {
+            QStringList cells;
+            if (table->verticalHeader()->isVisible())
+                cells << QString();
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+                cells << header(table->horizontalHeaderItem(c));
+            text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        }
         for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
             QStringList cells;
+            if (whole && table->verticalHeader()->isVisible())
+                cells << header(table->verticalHeaderItem(r));
             for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
                 cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
             text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
@@ -926,6 +947,7 @@ void TMainWindow::ChooseSavePdf()
         SavePdf(file);
 }
 
+#ifdef ZETTLON_PRINT
 void TMainWindow::ChoosePrint()
 {
     if (!FModel->Sheet())
@@ -943,6 +965,7 @@ void TMainWindow::ChoosePrint()
     }
     PaintSummaries(printer);
 }
+#endif
 
 void TMainWindow::dragEnterEvent(QDragEnterEvent* event)
 {

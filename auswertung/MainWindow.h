@@ -111,7 +111,9 @@ private:
     void ChooseSaveReport();
     void ChooseSaveCross();
     void ChooseSavePicture();
+#ifdef ZETTLON_PRINT
     void ChoosePrint();
+#endif
     void ChooseSavePdf();
     bool Save(const QString& file, const std::string& bytes);
 
