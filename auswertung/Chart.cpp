@@ -97,7 +97,8 @@ void PaintChart(QPainter& painter, const QRect& area, const QString& question, c
     int labelWidth = 0;
     for (const auto& bar : bars)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.Label));
-    labelWidth = std::min(labelWidth, (right - left) / 3);
+    // A pixel more than the advances: their fractions round either way when drawn.
+    labelWidth = std::min(labelWidth + 2, (right - left) / 3);
     const int valueWidth = metrics.horizontalAdvance(Counted(summary.Total, summary.Total)) + m.Gap;
     const int barLeft = left + labelWidth + m.Gap * 2;
     const int barSpace = std::max(1, right - barLeft - valueWidth - m.Gap);
