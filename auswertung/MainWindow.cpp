@@ -475,7 +475,8 @@ void TMainWindow::ShowFailure(const QString& message)
 
 void TMainWindow::OpenSeries(const QString& file)
 {
-    const QString name = FromUtf8(SeriesOfFile(ToUtf8(file)));
+    // The series named as the system writes paths, as the console program names it.
+    const QString name = FromUtf8(SeriesOfFile(ToUtf8(QDir::toNativeSeparators(file))));
     FSecond.clear();
     FModel->SetMarks({});
     FDifferences->setRowCount(0);
@@ -673,7 +674,7 @@ void TMainWindow::CompareWith(const QString& file)
 {
     if (FName.isEmpty())
         return;
-    const QString second = FromUtf8(SeriesOfFile(ToUtf8(file)));
+    const QString second = FromUtf8(SeriesOfFile(ToUtf8(QDir::toNativeSeparators(file))));
     FSecond = second;
     const std::string a = ToUtf8(FName), b = ToUtf8(second);
     FComparer->Run([this, a, b](const std::atomic<bool>&, std::atomic<int>&) -> std::function<void()> {

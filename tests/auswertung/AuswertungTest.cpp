@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -115,6 +116,8 @@ private:
     QString FFolder;
 
     QString In(const QString& name) const { return FFolder + QLatin1Char('/') + name; }
+    // A path as the window and the console program name it.
+    static QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
     // The window with the series open, read to its end.
     std::unique_ptr<TMainWindow> Open(const QString& file)
@@ -171,7 +174,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, series);
-        QCOMPARE(QString::fromStdString(SeriesOfFile(Utf8(file))), series);
+        QCOMPARE(QString::fromStdString(SeriesOfFile(Utf8(Native(file)))), Native(series));
     }
 
     void TableHoldsTheRecordsAsTheyStand()
@@ -191,7 +194,7 @@ private slots:
         // Control characters shown as their pictures; a missing answer empty.
         QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("Tab\u2409here\u2401"));
         QCOMPARE(model->index(2, 4).data().toString(), QString());
-        QCOMPARE(window->windowTitle(), In("Ergebniss") + QStringLiteral(" – Zettlon Auswertung"));
+        QCOMPARE(window->windowTitle(), Native(In("Ergebniss")) + QStringLiteral(" – Zettlon Auswertung"));
         QCOMPARE(window->StatusText()->text(), QStringLiteral("4 Fragebögen, 1 fehlerhafte Datei, 1 fehlende Nummer"));
         // The number column stays in view, whatever is scrolled.
         auto* frozen = window->Table()->Frozen();
@@ -358,11 +361,12 @@ private slots:
         auto* list = window->Problems();
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(),
-                 QStringLiteral("Hinweis: In der Reihe \"%1\" fehlt der Fragebogen 4.").arg(In("Ergebniss")));
-        QVERIFY(list->item(1)->text().startsWith(QStringLiteral("Fehler: %1, Zeile 1: ").arg(In("Ergebniss6.txt"))));
+                 QStringLiteral("Hinweis: In der Reihe \"%1\" fehlt der Fragebogen 4.").arg(Native(In("Ergebniss"))));
+        QVERIFY(list->item(1)->text().startsWith(
+            QStringLiteral("Fehler: %1, Zeile 1: ").arg(Native(In("Ergebniss6.txt")))));
         QVERIFY(list->item(1)->text().endsWith(QStringLiteral("; Fragebogen 6 fehlt in der Tabelle.")));
-        QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), In("Ergebniss6.txt"));
-        QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), FFolder);
+        QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), Native(In("Ergebniss6.txt")));
+        QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), Native(FFolder));
         QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list)), QStringLiteral("&Probleme (2)"));
 #ifndef _WIN32
         // A file named as a record that is no regular file is named, not read.
@@ -371,8 +375,8 @@ private slots:
         window->ReadAgain();
         QVERIFY(shown.wait(10000));
         QCOMPARE(list->count(), 3);
-        QVERIFY(list->item(2)->text().contains(In("Ergebniss7.txt")));
-        QCOMPARE(list->item(2)->data(Qt::UserRole).toString(), In("Ergebniss7.txt"));
+        QVERIFY(list->item(2)->text().contains(Native(In("Ergebniss7.txt"))));
+        QCOMPARE(list->item(2)->data(Qt::UserRole).toString(), Native(In("Ergebniss7.txt")));
         QCOMPARE(window->Model()->rowCount(), 4);
 #endif
     }
@@ -394,12 +398,12 @@ private slots:
         const QString saved = In("tabelle.csv");
         QVERIFY(window->SaveTable(saved, separator));
         std::string out, err;
-        zettlon::tabelle::Run({"--trennzeichen", Utf8(option), Utf8(In("Ergebniss"))}, out, err);
+        zettlon::tabelle::Run({"--trennzeichen", Utf8(option), Utf8(Native(In("Ergebniss")))}, out, err);
         QCOMPARE(Get(saved), out);
         const QString report = In("bericht.html");
         QVERIFY(window->SaveReport(report));
         std::string console;
-        zettlon::tabelle::Run({"--bericht", Utf8(In("konsole.html")), Utf8(In("Ergebniss"))}, out, err);
+        zettlon::tabelle::Run({"--bericht", Utf8(In("konsole.html")), Utf8(Native(In("Ergebniss")))}, out, err);
         QCOMPARE(Get(report), Get(In("konsole.html")));
     }
 
@@ -423,11 +427,18 @@ private slots:
         QVERIFY(window);
         TAnswers answers;
         const std::string before = Get(In("Ergebniss2.txt"));
-        // By its own name, by another spelling of its folder, by a link and by a hard link.
-        QVERIFY(QFile::link(In("Ergebniss2.txt"), In("verweis.csv")));
-        fs::create_hard_link(fs::path(Utf8(In("Ergebniss2.txt")).c_str()), fs::path(Utf8(In("zweiter Name.csv"))));
-        const QStringList targets = {In("Ergebniss2.txt"), FFolder + QStringLiteral("/./Ergebniss2.txt"),
-                                     In("Ergebniss6.txt"), In("verweis.csv"), In("zweiter Name.csv")};
+        // By its own name, by another spelling of its folder, by a hard link and a symbolic link.
+        const auto path = [](const QString& file) {
+            const std::string utf8 = Utf8(file);
+            return fs::path(std::u8string(utf8.begin(), utf8.end()));
+        };
+        fs::create_hard_link(path(In("Ergebniss2.txt")), path(In("zweiter Name.csv")));
+        QStringList targets = {In("Ergebniss2.txt"), FFolder + QStringLiteral("/./Ergebniss2.txt"),
+                               In("Ergebniss6.txt"), In("zweiter Name.csv")};
+#ifndef _WIN32
+        fs::create_symlink(path(In("Ergebniss2.txt")), path(In("verweis.csv")));
+        targets << In("verweis.csv");
+#endif
         for (const auto& target : targets) {
             QVERIFY2(!window->SaveTable(target, ';'), qPrintable(target));
             QVERIFY(!window->SaveReport(target));
@@ -448,8 +459,8 @@ private slots:
         TAnswers answers;
         QVERIFY(!window->SaveTable(In("kein Ordner/tabelle.csv"), ';'));
         QCOMPARE(answers.Messages.size(), 1);
-        QVERIFY(answers.Messages.first().startsWith(
-            QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: ").arg(In("kein Ordner/tabelle.csv"))));
+        QVERIFY(answers.Messages.first().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: ")
+                                                        .arg(Native(In("kein Ordner/tabelle.csv")))));
     }
 
     void PdfAndPictureAreWritten()
@@ -480,8 +491,10 @@ private slots:
         auto* list = window->Differences();
         // The console program's lines, one per difference, in its order.
         std::string out, err;
-        zettlon::tabelle::Run({"--vergleiche", Utf8(In("Ergebniss")), Utf8(second + "/Ergebniss")}, out, err);
-        QStringList lines = QString::fromStdString(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        zettlon::tabelle::Run({"--vergleiche", Utf8(Native(In("Ergebniss"))), Utf8(Native(second + "/Ergebniss"))}, out,
+                              err);
+        const QStringList lines =
+            QString::fromStdString(out).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
         QCOMPARE(list->rowCount(), lines.size());
         for (int i = 0; i < lines.size(); ++i)
             QCOMPARE(list->item(i, 0)->toolTip(), lines[i]);
@@ -585,7 +598,7 @@ private slots:
         QVERIFY(!window->Busy());
         QTest::qWait(1500);
         QCOMPARE(window->Model()->rowCount(), 4);
-        QCOMPARE(window->windowTitle(), In("Ergebniss") + QStringLiteral(" – Zettlon Auswertung"));
+        QCOMPARE(window->windowTitle(), Native(In("Ergebniss")) + QStringLiteral(" – Zettlon Auswertung"));
     }
 };
 
