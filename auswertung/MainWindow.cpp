@@ -49,6 +49,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zettlon::auswertung {
 
 namespace {
@@ -518,6 +522,10 @@ void TMainWindow::Read(const QString& name, bool quiet)
         return [this, sheet, name] {
             FName = name;
             Show(sheet);
+#ifdef __GLIBC__
+            // What the reading took beside the table goes back to the system.
+            malloc_trim(0);
+#endif
             if (FReadPending)
                 Read(FName, true);
         };
@@ -658,15 +666,16 @@ void TMainWindow::ShowCross()
         item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(count));
         FCross->setItem(row, column, item);
     };
+    const auto all = cross.Total();
     for (int i = 0; i < r; ++i) {
         const auto total = cross.RowTotal(static_cast<size_t>(i));
         for (int j = 0; j < c; ++j)
             cell(i, j, cross.At(static_cast<size_t>(i), static_cast<size_t>(j)), total);
-        cell(i, c, total, cross.Total());
+        cell(i, c, total, all);
     }
     for (int j = 0; j < c; ++j)
-        cell(r, j, cross.ColumnTotal(static_cast<size_t>(j)), cross.Total());
-    cell(r, c, cross.Total(), cross.Total());
+        cell(r, j, cross.ColumnTotal(static_cast<size_t>(j)), all);
+    cell(r, c, all, all);
     FCross->resizeColumnsToContents();
 }
 

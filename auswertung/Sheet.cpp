@@ -271,12 +271,20 @@ TCrossTable CrossTabulate(const TSheet& sheet, int rowColumn, int columnColumn)
     const auto answers = [&](int column, std::vector<std::string>& out) {
         const auto summary = Summarize(sheet, column);
         std::unordered_map<std::string, size_t> index;
+        bool others = false;
         for (const auto& t : summary.Tallies) {
             if (t.Count == 0)
                 continue;
+            if (out.size() == CrossAnswers) {
+                others = true;
+                index.emplace(t.Answer, CrossAnswers);
+                continue;
+            }
             index.emplace(t.Answer, out.size());
             out.push_back(t.Answer);
         }
+        if (others)
+            out.emplace_back(OtherAnswers);
         if (summary.Unanswered() > 0)
             out.emplace_back(NoAnswer);
         return index;
@@ -284,11 +292,12 @@ TCrossTable CrossTabulate(const TSheet& sheet, int rowColumn, int columnColumn)
     const auto rows = answers(rowColumn, cross.RowAnswers);
     const auto columns = answers(columnColumn, cross.ColumnAnswers);
     cross.Counts.assign(cross.RowAnswers.size() * cross.ColumnAnswers.size(), 0);
+    std::string key;
     for (int row = 0; row < sheet.Rows(); ++row) {
         const auto a = sheet.Cell(row, rowColumn);
         const auto b = sheet.Cell(row, columnColumn);
-        const size_t r = a ? rows.at(std::string(*a)) : cross.RowAnswers.size() - 1;
-        const size_t c = b ? columns.at(std::string(*b)) : cross.ColumnAnswers.size() - 1;
+        const size_t r = a ? rows.at(key.assign(*a)) : cross.RowAnswers.size() - 1;
+        const size_t c = b ? columns.at(key.assign(*b)) : cross.ColumnAnswers.size() - 1;
         ++cross.Counts[r * cross.ColumnAnswers.size() + c];
     }
     return cross;

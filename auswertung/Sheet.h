@@ -98,9 +98,16 @@ TSummary Summarize(const TSheet& sheet, int column);
 // What "ohne Antwort" stands for in a cross table.
 inline constexpr std::string_view NoAnswer = "ohne Antwort";
 
+// What the answers beyond the most frequent ones stand for in a cross table.
+inline constexpr std::string_view OtherAnswers = "übrige Antworten";
+// How many answers of a question a cross table shows one by one.
+inline constexpr size_t CrossAnswers = 20;
+
 // How often each pair of answers of two questions occurs: rows the first
-// question's answers, columns the second's, in the summaries' order, with
-// "ohne Antwort" last where a record lacks the question.
+// question's answers, columns the second's, in the summaries' order; the
+// answers beyond the 20 most frequent together as "übrige Antworten" (a
+// question of free texts has as many answers as records), then "ohne
+// Antwort" where a record lacks the question.
 struct TCrossTable {
     std::vector<std::string> RowAnswers;
     std::vector<std::string> ColumnAnswers;

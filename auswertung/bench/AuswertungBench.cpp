@@ -122,8 +122,8 @@ int main(int argc, char* argv[])
     std::printf("open %d records: window %.0f ms, zettlon-tabelle %.0f ms, ratio %.2f (target <= 1.5: %s)\n", count,
                 Median(windows), Median(tables), Median(ratios), Median(ratios) <= 1.5 ? "met" : "MISSED");
     std::printf("memory: the window grew by %.1f MB for a CSV of %.1f MB, ratio %.2f (target <= 3: %s)\n",
-                grown / 1024.0, csvBytes / 1e6, grown * 1024.0 / csvBytes, grown * 1024.0 / csvBytes <= 3 ? "met"
-                                                                                                          : "MISSED");
+                grown / 1024.0, csvBytes / 1e6, grown * 1024.0 / csvBytes,
+                grown * 1024.0 / csvBytes <= 3 ? "met" : "MISSED");
     fs::remove(csv);
     return 0;
 }

@@ -560,7 +560,8 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         for (int n = 1; n <= 20000; ++n)
             Put(folder + QStringLiteral("/R%1.txt").arg(n),
-                Record({"Klasse = " + std::to_string(n % 7), "Raucher = " + std::string(n % 3 ? "Nein" : "Ja")}));
+                Record({"Klasse = " + std::to_string(n % 7), "Name = " + std::to_string(n),
+                        "Raucher = " + std::string(n % 3 ? "Nein" : "Ja")}));
         TMainWindow window;
         window.show();
         QElapsedTimer clock;
@@ -581,6 +582,13 @@ private slots:
         qInfo("longest stall of the window's thread: %lld ms", static_cast<long long>(worst));
         QVERIFY2(worst < 250, qPrintable(QString::number(worst)));
         QVERIFY(!window.Progress()->isVisible());
+        // A question of free texts crossed: its 20 most frequent answers, then the others together.
+        const auto& sheet = *window.Model()->Sheet();
+        const auto cross = CrossTabulate(sheet, sheet.ColumnOf("Name"), sheet.ColumnOf("Klasse"));
+        QCOMPARE(cross.RowAnswers.size(), size_t(21));
+        QCOMPARE(QString::fromStdString(cross.RowAnswers.back()), QStringLiteral("übrige Antworten"));
+        QCOMPARE(cross.RowTotal(20), 20000 - 20);
+        QCOMPARE(cross.Total(), 20000);
     }
 
     void CancelledReadingShowsNothing()
