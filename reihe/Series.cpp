@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <queue>
+#include <thread>
 
 namespace zettlon::tabelle {
 
@@ -143,8 +147,13 @@ void ToUtf8(std::string_view text, std::string& out)
     const char* from = text.data();
     const char* const end = from + text.size();
     while (from < end) {
-        // Runs of ASCII at a time: the usual case.
+        // Runs of ASCII at a time, eight bytes at a look: the usual case.
         const char* run = from;
+        for (std::uint64_t word; end - run >= 8; run += 8) {
+            std::memcpy(&word, run, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
         while (run < end && static_cast<unsigned char>(*run) < 0x80)
             ++run;
         std::memcpy(to, from, static_cast<size_t>(run - from));
@@ -304,17 +313,17 @@ class TReader {
 public:
     TReader(TQuestions& questions) : FQuestions(questions) {}
 
-    // Reads the record text (Windows-1252) into record, or names its fault.
-    bool Read(std::string_view bytes, TRecord& record, TRecordFault& fault)
+    // Takes the answer lines of a record text split by SplitRecordUtf8
+    // (whole when it found no fault) into record, or names its fault: the
+    // first question met twice, else the fault the split found.
+    bool Take(const std::vector<TAnswerLine>& lines, bool whole, TRecord& record, TRecordFault& fault)
     {
-        ToUtf8(bytes, FText);
-        const bool whole = SplitRecordUtf8(FText, FLines, fault);
         ++FSerial;
-        FIds.resize(FLines.size());
+        FIds.resize(lines.size());
         FNew.clear();
         int previous = -1;
-        for (size_t i = 0; i < FLines.size(); ++i) {
-            const std::string_view question = FLines[i].Question;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view question = lines[i].Question;
             const int id = Known(previous, question);
             const int line = static_cast<int>(i) + 2;
             if (id >= 0) {
@@ -340,19 +349,19 @@ public:
         record.Text.clear();
         record.Marks.clear();
         size_t size = 0;
-        for (const auto& line : FLines)
+        for (const auto& line : lines)
             size += line.Answer.size();
         record.Text.reserve(size);
-        record.Marks.reserve(FLines.size());
+        record.Marks.reserve(lines.size());
         previous = -1;
-        for (size_t i = 0; i < FLines.size(); ++i) {
-            const int id = FIds[i] >= 0 ? FIds[i] : FQuestions.Intern(FLines[i].Question);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int id = FIds[i] >= 0 ? FIds[i] : FQuestions.Intern(lines[i].Question);
             if (previous >= 0)
                 FQuestions.NoteOrder(previous, id);
             else if (std::find(FFirst.begin(), FFirst.end(), id) == FFirst.end())
                 FFirst.push_back(id);
             previous = id;
-            record.Text += FLines[i].Answer;
+            record.Text += lines[i].Answer;
             record.Marks.push_back({static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(record.Text.size())});
         }
         return true;
@@ -381,8 +390,6 @@ private:
     }
 
     TQuestions& FQuestions;
-    std::string FText;
-    std::vector<TAnswerLine> FLines;
     std::vector<int> FIds;
     std::vector<int> FFirst;
     // For each question the record it was last seen in and its line there.
@@ -390,6 +397,129 @@ private:
     std::uint64_t FSerial = 0;
     // Questions not known before this record, with their lines.
     std::unordered_map<std::string_view, int> FNew;
+};
+
+// One file of a series as read and split, ahead of its turn.
+struct TFileSlot {
+    platform::TRegularRead Read;
+    std::string Text; // UTF-8
+    std::vector<TAnswerLine> Lines;
+    TRecordFault Fault;
+    bool Whole = false;
+};
+
+// Reads the files of a series, in their order, on a few threads ahead of
+// the one that takes them: opening, reading and splitting a record cost the
+// most and need nothing of the others. At most kAhead files wait read, so
+// that the memory stays that of a few records.
+class TFileReading {
+public:
+    TFileReading(const fs::path& folder, const std::vector<TFound>& files) : FFolder(folder), FFiles(files)
+    {
+        // Threads only where there is enough to share out.
+        const unsigned threads = files.size() < 256 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+        for (auto& s : FSlots)
+            s = std::make_unique<TFileSlot>();
+        for (unsigned t = 0; t < threads; ++t)
+            FThreads.emplace_back([this] { Work(); });
+    }
+
+    ~TFileReading()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FFree.notify_all();
+        for (auto& t : FThreads)
+            t.join();
+    }
+
+    // The next file, read; valid until the next call.
+    TFileSlot& Next()
+    {
+        std::unique_lock lock(FMutex);
+        if (FTaken > 0) {
+            // The slot before is free again.
+            FDone[(FTaken - 1) % kAhead] = false;
+            ++FFreed;
+            FFree.notify_all();
+        }
+        const size_t i = FTaken++;
+        const size_t at = i % kAhead;
+        if (FThreads.empty() || FNext <= i) {
+            // Nobody has begun it: read it here.
+            if (FNext <= i)
+                FNext = i + 1;
+            lock.unlock();
+            Fill(i);
+            return *FSlots[at];
+        }
+        FReady.wait(lock, [&] { return FDone[at] || FFailed; });
+        if (FFailed && !FDone[at])
+            throw std::bad_alloc();
+        return *FSlots[at];
+    }
+
+private:
+    static constexpr size_t kAhead = 256;
+
+    void Fill(size_t i)
+    {
+        TFileSlot& slot = *FSlots[i % kAhead];
+        slot.Read = platform::ReadRegularFile(FFolder / FFiles[i].Name, MaxRecordBytes, FBytes());
+        slot.Whole = false;
+        slot.Lines.clear();
+        if (slot.Read.Ok && !slot.Read.NotRegular && !slot.Read.TooLarge) {
+            ToUtf8(FBytes(), slot.Text);
+            slot.Whole = SplitRecordUtf8(slot.Text, slot.Lines, slot.Fault);
+        }
+    }
+
+    // The bytes as read, one buffer for each thread.
+    static std::string& FBytes()
+    {
+        thread_local std::string bytes;
+        return bytes;
+    }
+
+    void Work()
+    {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock lock(FMutex);
+                FFree.wait(lock, [&] { return FStop || (FNext < FFiles.size() && FNext < FFreed + kAhead); });
+                if (FStop)
+                    return;
+                i = FNext++;
+            }
+            try {
+                Fill(i);
+            } catch (const std::bad_alloc&) {
+                std::lock_guard lock(FMutex);
+                FFailed = true;
+                FReady.notify_all();
+                return;
+            }
+            {
+                std::lock_guard lock(FMutex);
+                FDone[i % kAhead] = true;
+            }
+            FReady.notify_all();
+        }
+    }
+
+    const fs::path& FFolder;
+    const std::vector<TFound>& FFiles;
+    std::array<std::unique_ptr<TFileSlot>, kAhead> FSlots;
+    std::array<bool, kAhead> FDone{};
+    std::mutex FMutex;
+    std::condition_variable FReady, FFree;
+    // Files begun, files taken, files whose slots are free again.
+    size_t FNext = 0, FTaken = 0, FFreed = 0;
+    bool FStop = false, FFailed = false;
+    std::vector<std::thread> FThreads;
 };
 
 } // namespace
@@ -444,9 +574,8 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
         problem(std::move(p));
     };
 
-    std::string bytes;
-    TRecordFault fault;
     TReader reader(questions);
+    TFileReading reading(series.Folder, found);
     series.Records.reserve(found.size());
     series.Numbers.reserve(found.size());
     series.Identities.reserve(found.size());
@@ -462,7 +591,8 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
         }
         const auto& file = found[i];
         const fs::path path = series.Folder / file.Name;
-        const auto read = platform::ReadRegularFile(path, MaxRecordBytes, bytes);
+        TFileSlot& slot = reading.Next();
+        const auto& read = slot.Read;
         if (!read.Ok) {
             error = "Die Datei \"" + Shown(path) + "\" kann nicht gelesen werden: " + CleanReason(read.Reason) + ".";
             return false;
@@ -486,7 +616,8 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
         }
         TRecord record;
         record.Number = file.Number;
-        if (!reader.Read(bytes, record, fault)) {
+        TRecordFault& fault = slot.Fault;
+        if (!reader.Take(slot.Lines, slot.Whole, record, fault)) {
             TProblem p;
             p.Kind = TProblem::Faulty;
             p.File = path;

@@ -9,13 +9,22 @@
 
 namespace zettlon::tabelle {
 
-void AppendField(std::string& out, std::string_view field, char separator)
+namespace {
+
+// The bytes that make a field quoted, wherever they stand.
+struct TSpecial {
+    explicit TSpecial(char separator)
+    {
+        Bytes[static_cast<unsigned char>(separator)] = Bytes['"'] = Bytes['\r'] = Bytes['\n'] = true;
+    }
+    bool Bytes[256] = {};
+};
+
+void AppendField(std::string& out, std::string_view field, const TSpecial& special)
 {
     bool quoted = !field.empty() && (field.front() == ' ' || field.back() == ' ');
-    for (size_t i = 0; !quoted && i < field.size(); ++i) {
-        const char c = field[i];
-        quoted = c == separator || c == '"' || c == '\r' || c == '\n';
-    }
+    for (size_t i = 0; !quoted && i < field.size(); ++i)
+        quoted = special.Bytes[static_cast<unsigned char>(field[i])];
     if (!quoted) {
         out += field;
         return;
@@ -32,25 +41,28 @@ void AppendField(std::string& out, std::string_view field, char separator)
     out += '"';
 }
 
-std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
-                     const TCsvForm& form)
+constexpr size_t kPiece = 64 * 1024;
+
+} // namespace
+
+void AppendField(std::string& out, std::string_view field, char separator)
 {
+    AppendField(out, field, TSpecial(separator));
+}
+
+bool WriteCsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
+                   const TCsvForm& form, const TWrite& write)
+{
+    const TSpecial special(form.Separator);
     const char separator = form.Separator;
-    // Room for the whole table at once: the answers, a separator per
-    // column, the number and the line end of each row, and a little for quotes.
-    size_t size = 64;
-    for (const int q : columns)
-        size += questions.Text(q).size() + 3;
-    for (const auto& record : records)
-        size += record.Text.size() + record.Text.size() / 16 + columns.size() + 14;
     std::string out;
-    out.reserve(size);
+    out.reserve(kPiece * 2);
     if (form.ByteOrderMark)
         out += "\xEF\xBB\xBF";
     out += "Nummer";
     for (const int q : columns) {
         out += separator;
-        AppendField(out, form.Visible ? VisibleText(questions.Text(q)) : questions.Text(q), separator);
+        AppendField(out, form.Visible ? VisibleText(questions.Text(q)) : questions.Text(q), special);
     }
     out += "\r\n";
 
@@ -73,13 +85,37 @@ std::string CsvTable(const TQuestions& questions, const std::vector<int>& column
             if (!answered[c])
                 continue;
             if (form.Visible)
-                AppendField(out, VisibleText(row[c]), separator);
+                AppendField(out, VisibleText(row[c]), special);
             else
-                AppendField(out, row[c], separator);
+                AppendField(out, row[c], special);
         }
         out += "\r\n";
+        if (out.size() >= kPiece) {
+            if (!write(out))
+                return false;
+            out.clear();
+        }
     }
-    return out;
+    return out.empty() || write(out);
+}
+
+std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
+                     const TCsvForm& form)
+{
+    // Room for the whole table at once: the answers, a separator per
+    // column, the number and the line end of each row, and a little for quotes.
+    size_t size = 64;
+    for (const int q : columns)
+        size += questions.Text(q).size() + 3;
+    for (const auto& record : records)
+        size += record.Text.size() + record.Text.size() / 16 + columns.size() + 14;
+    std::string table;
+    table.reserve(size);
+    WriteCsvTable(questions, columns, records, form, [&table](std::string_view piece) {
+        table += piece;
+        return true;
+    });
+    return table;
 }
 
 } // namespace zettlon::tabelle

@@ -7,6 +7,7 @@
 
 #include "Series.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,19 @@ struct TCsvForm {
     bool Visible = false;
 };
 
+// Takes the next piece of a text that is written as it is made; returns
+// false when the piece could not be written.
+using TWrite = std::function<bool(std::string_view)>;
+
 // UTF-8, CR LF after every row. The first row is "Nummer" and the questions
 // in the given column order; then one row per record: its number and its
-// answers, empty where it has none.
+// answers, empty where it has none. Handed to write in pieces of about 64
+// KiB, so that the whole table is never held; stops and returns false when
+// write does.
+bool WriteCsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
+                   const TCsvForm& form, const TWrite& write);
+
+// The same as one text.
 std::string CsvTable(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
                      const TCsvForm& form);
 

@@ -8,6 +8,9 @@
 #include "Report.h"
 #include "Series.h"
 #include "Table.h"
+#ifdef ZETTLON_WORKBOOK
+#include "Workbook.h"
+#endif
 
 #include <new>
 #include <optional>
@@ -40,7 +43,8 @@ oder der beim Anlegen der Reihe gewählte Name (%EXAMPLE%.txt).
 
   ohne Option            schreibt die Reihe als Tabelle auf die Standardausgabe:
                          CSV, UTF-8, eine Zeile je Fragebogen, eine Spalte je Frage
-  -o DATEI               schreibt die Tabelle in die Datei statt dessen
+  -o DATEI               schreibt die Tabelle in die Datei statt dessen;
+                         DATEI.xlsx: als Excel-Arbeitsmappe, jede Antwort als Text
   --trennzeichen ZEICHEN trennt die Felder mit ";" (Vorgabe), "," oder "tab"
   --bericht DATEI.html   schreibt einen Bericht über die Reihe als HTML-Seite
   --vergleiche A B       vergleicht zwei Reihen derselben Fragebögen (Doppelerfassung)
@@ -93,6 +97,16 @@ int Wrong(std::string& err, const std::string& what)
     err += NewLine;
     err += Usage();
     return ExitFailed;
+}
+
+bool IsWorkbook(const std::string& name)
+{
+    if (name.size() < 5)
+        return false;
+    std::string end = name.substr(name.size() - 5);
+    for (auto& c : end)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return end == ".xlsx";
 }
 
 // Reads the options; returns a status when the run ends here.
@@ -166,6 +180,8 @@ std::optional<int> ReadOptions(const std::vector<std::string>& arguments, TOptio
     }
     if (options.Compare && (options.Output || options.Report || options.Separator))
         return Wrong(err, "\"--vergleiche\" steht nur mit den zwei Reihen da.");
+    if (options.Output && options.Separator && IsWorkbook(*options.Output))
+        return Wrong(err, "Eine Arbeitsmappe (.xlsx) hat kein Trennzeichen; \"--trennzeichen\" passt nicht dazu.");
     if (options.Report && (options.Output || options.Separator))
         return Wrong(err, "\"--bericht\" schreibt keine Tabelle; \"-o\" und \"--trennzeichen\" passen nicht dazu.");
     const size_t wanted = options.Compare ? 2 : 1;
@@ -205,7 +221,7 @@ std::string Questionnaires(int n)
     return std::to_string(n) + (n == 1 ? " Fragebogen" : " Fragebögen");
 }
 
-int RunOptions(const TOptions& options, std::string& out, std::string& err, bool outputIsTerminal)
+int RunOptions(const TOptions& options, const TWrite& output, std::string& err, bool outputIsTerminal)
 {
     TQuestions questions;
     std::string error;
@@ -218,7 +234,8 @@ int RunOptions(const TOptions& options, std::string& out, std::string& err, bool
             return ExitFailed;
         }
         const auto comparison = CompareSeries(a, b, questions, questions.ColumnOrder());
-        out += comparison.Lines;
+        if (!comparison.Lines.empty() && !output(comparison.Lines))
+            return ExitFailed;
         const bool faulty = !a.Faulty.empty() || !b.Faulty.empty();
         if (comparison.Differences == 0 && !faulty)
             err += "Die Reihen stimmen überein: " + Questionnaires(comparison.Compared) + " verglichen.";
@@ -241,6 +258,26 @@ int RunOptions(const TOptions& options, std::string& out, std::string& err, bool
     const int status = series.Faulty.empty() ? ExitDone : ExitFaulty;
     if (options.Report)
         return WriteOutput(*options.Report, HtmlReport(series, questions, columns), series, err) ? status : ExitFailed;
+    if (options.Output && IsWorkbook(*options.Output)) {
+#ifdef ZETTLON_WORKBOOK
+        // Checked before the workbook is made, which takes its time.
+        if (IsRecordOf(FromUtf8(*options.Output), series))
+            return WriteOutput(*options.Output, {}, series, err) ? status : ExitFailed;
+        std::string workbook, why;
+        const fs::path base =
+            series.Base.has_filename() ? series.Base.filename() : series.Base.parent_path().filename();
+        if (!XlsxWorkbook(questions, columns, series.Records, SheetName(Shown(base)), workbook, why)) {
+            err += why;
+            err += NewLine;
+            return ExitFailed;
+        }
+        return WriteOutput(*options.Output, workbook, series, err) ? status : ExitFailed;
+#else
+        err += "Diese Ausgabe von zettlon-tabelle schreibt keine Arbeitsmappe (.xlsx); als CSV-Datei geht es.";
+        err += NewLine;
+        return ExitFailed;
+#endif
+    }
     TCsvForm form;
     form.Separator = options.Separator.value_or(';');
     if (options.Output)
@@ -251,27 +288,35 @@ int RunOptions(const TOptions& options, std::string& out, std::string& err, bool
     // mark nor what control characters would do there.
     form.ByteOrderMark = !outputIsTerminal;
     form.Visible = outputIsTerminal;
-    out = CsvTable(questions, columns, series.Records, form);
-    return status;
+    return WriteCsvTable(questions, columns, series.Records, form, output) ? status : ExitFailed;
 }
 
 } // namespace
 
-int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err, bool outputIsTerminal)
+int Run(const std::vector<std::string>& arguments, const TWrite& output, std::string& err, bool outputIsTerminal)
 {
     TOptions options;
-    if (const auto status = ReadOptions(arguments, options, out, err))
-        return *status;
+    std::string text;
+    if (const auto status = ReadOptions(arguments, options, text, err))
+        return text.empty() || output(text) ? *status : ExitFailed;
     try {
-        return RunOptions(options, out, err, outputIsTerminal);
+        return RunOptions(options, output, err, outputIsTerminal);
     } catch (const std::bad_alloc&) {
-        // What was made so far is given up, to have room for the message.
-        out.clear();
-        out.shrink_to_fit();
         err += "Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen.";
         err += NewLine;
         return ExitFailed;
     }
+}
+
+int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err, bool outputIsTerminal)
+{
+    return Run(
+        arguments,
+        [&out](std::string_view piece) {
+            out += piece;
+            return true;
+        },
+        err, outputIsTerminal);
 }
 
 } // namespace zettlon::tabelle

@@ -17,19 +17,24 @@
 
 namespace {
 
-int Finish(int status, const std::string& out, const std::string& err)
+// The messages after what went to standard output, and the failure to write
+// it as one of them.
+int Finish(int status, bool written, const std::string& reason, const std::string& err)
 {
     using namespace zettlon;
-    std::string reason;
-    bool written = out.empty() || platform::WriteStream(platform::TStream::Output, out, reason);
     std::string messages = err;
     if (!written) {
-        messages += "Die Standardausgabe kann nicht geschrieben werden: " + reason + ".";
+        // The system's description without its own line end and full stop.
+        std::string why = reason;
+        while (!why.empty() && (why.back() == ' ' || why.back() == '\r' || why.back() == '\n' || why.back() == '.'))
+            why.pop_back();
+        messages += "Die Standardausgabe kann nicht geschrieben werden: " + why + ".";
         messages += tabelle::NewLine;
         status = tabelle::ExitFailed;
     }
+    std::string ignored;
     if (!messages.empty())
-        platform::WriteStream(platform::TStream::Error, messages, reason);
+        platform::WriteStream(platform::TStream::Error, messages, ignored);
     return status;
 }
 
@@ -52,8 +57,15 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
-    std::string out, err;
-    const int status =
-        zettlon::tabelle::Run(arguments, out, err, zettlon::platform::IsTerminal(zettlon::platform::TStream::Output));
-    return Finish(status, out, err);
+    using namespace zettlon;
+    std::string err, reason;
+    bool written = true;
+    const int status = tabelle::Run(
+        arguments,
+        [&](std::string_view piece) {
+            written = platform::WriteStream(platform::TStream::Output, piece, reason);
+            return written;
+        },
+        err, platform::IsTerminal(platform::TStream::Output));
+    return Finish(status, written, reason, err);
 }

@@ -1,75 +1,143 @@
 // SPDX-FileCopyrightText: 2026 Zettlon contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A series of 100,000 records made into a table, against reading the same
-// files (open, read, close) in a loop. Not a test: it prints its figures.
-//   tabelle_bench [FOLDER [COUNT]]
-// The series is made in FOLDER (default: a folder in the system's temporary
-// folder) once and kept there for later runs.
+// zettlon-tabelle on series of real size against the machine's limit, reading
+// the same files (open, read, close) in a loop. Not a test: it prints its
+// figures and ends with status 1 when a target is missed.
+//   tabelle_bench [--records=N] [--pairs=N] [--folder=FOLDER]
+// Three series of 100,000 records each (7 questions, 18 as the teacher survey,
+// 40 as the fullest free survey), made once in FOLDER (default: a folder in
+// the system's temporary folder) and kept there for later runs. Program and
+// limit take turns in ABBA order; each figure is the median of the per-pair
+// ratios. The peak memory is the program's own, run as a process on the
+// series. Last, one record of 160,000 lines against one of 16,000: reading
+// must grow with the size, not faster.
 
 #include "Tool.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
-#include <vector>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#endif
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string RecordText(int n)
+const char* const kWords[] = {"Schule",
+                              "Austausch",
+                              "Gastfamilie",
+                              "Unterricht",
+                              "sehr",
+                              "gut",
+                              "wenig",
+                              "Zeit",
+                              "Sprache",
+                              "Fr\xFChst\xFC"
+                              "ck",
+                              "Ausflug",
+                              "Lehrer",
+                              "schwierig",
+                              "spannend",
+                              "mehr",
+                              "gr\xF6\xDF"
+                              "er",
+                              "Stadt",
+                              "Freunde",
+                              "wieder",
+                              "gern"};
+
+// A sentence of about length bytes, different for each n and k.
+std::string Sentence(unsigned n, unsigned k, size_t length)
 {
-    static const char* classes[] = {"9a", "9b", "9c", "10a", "10b"};
-    static const char* wishes[] = {"mehr Sport", "l\xE4ngere Pausen", "eine neue Mensa",
-                                   "Schlie\xDF"
-                                   "f\xE4"
-                                   "cher"};
-    std::string text = "Die Auflistung der Daten beginnt.\r\n";
-    text += std::string("Klasse = ") + classes[n % 5] + "\r\n";
-    text += "Name = Sch\xFCler " + std::to_string(n) + "\r\n";
-    text += "Alter = " + std::to_string(13 + n % 5) + "\r\n";
-    if (n % 3)
-        text += std::string("W\xFCnsche = ") + wishes[n % 4] + "\r\n";
-    text += "Lieblingsfach = " + std::string(n % 2 ? "Mathematik" : "Deutsch") + "\r\n";
-    text += std::string("Zufrieden? = ") + (n % 4 ? "Ja" : "Nein") + "\r\n";
-    if (n % 5)
-        text += std::string("Wieder dabei? = ") + (n % 7 ? "Ja" : "Nein") + "\r\n";
-    text += "\r\nDie Auflistung der Daten ist beendet.\r\n";
+    std::string text;
+    unsigned x = n * 2654435761u + k * 40503u;
+    while (text.size() < length) {
+        x = x * 1103515245u + 12345u;
+        if (!text.empty())
+            text += ' ';
+        text += kWords[(x >> 16) % (sizeof kWords / sizeof *kWords)];
+    }
     return text;
 }
 
-// Open, read, close: what any reader of the files must do at least.
+struct TShape {
+    const char* Name;
+    std::vector<std::string> TextQuestions, YesNoQuestions;
+};
+
+TShape Shape(int questions)
+{
+    TShape shape;
+    if (questions == 7) {
+        shape.Name = "7 questions";
+        shape.TextQuestions = {"Klasse", "Name", "Alter", "W\xFCnsche", "Lieblingsfach"};
+        shape.YesNoQuestions = {"Zufrieden?", "Wieder dabei?"};
+    } else if (questions == 18) {
+        shape.Name = "18 questions (teacher survey)";
+        shape.TextQuestions = {"TanNummer",
+                               "WarumSelbsAustausch",
+                               "WelcheErfahrungenSelbst",
+                               "WelcheSchlechtenErfahrungen",
+                               "WelcheUnterschiedeLaender",
+                               "Aussage",
+                               "AustauschsDauer",
+                               "Anschluss",
+                               "FehlerBisher",
+                               "Bemerkungen"};
+        shape.YesNoQuestions = {"SelbstTeilgenommen",    "EigeneErfahrungPos",  "SelbstOrganisiert",
+                                "SchlechteErfahrungen",  "UnterschiedeLaender", "NurLeistungsstarke",
+                                "IntegrationInProjekte", "BemerkungenPos"};
+    } else {
+        shape.Name = "40 questions (25 text, 15 yes/no)";
+        for (int i = 1; i <= 25; ++i)
+            shape.TextQuestions.push_back("Wie beurteilen Sie Punkt " + std::to_string(i) + "?");
+        for (int i = 1; i <= 15; ++i)
+            shape.YesNoQuestions.push_back("Trifft Aussage " + std::to_string(i) + " zu?");
+    }
+    return shape;
+}
+
+// A record as the window program writes it: short answers for the first
+// questions (a class, a number), sentences for the others; now and then an
+// answer left out.
+std::string RecordText(const TShape& shape, unsigned n)
+{
+    std::string text = "Die Auflistung der Daten beginnt.\r\n";
+    for (unsigned k = 0; k < shape.TextQuestions.size(); ++k) {
+        if ((n + k) % 9 == 0)
+            continue;
+        const size_t length = k < 2 ? 2 + (n + k) % 8 : 12 + (n * 7 + k * 13) % 90;
+        text += shape.TextQuestions[k] + " = " + Sentence(n, k, length) + "\r\n";
+    }
+    for (unsigned k = 0; k < shape.YesNoQuestions.size(); ++k) {
+        if ((n + k) % 11 == 0)
+            continue;
+        text += shape.YesNoQuestions[k] + ((n * 3 + k) % 4 ? " = Ja\r\n" : " = Nein\r\n");
+    }
+    return text + "\r\nDie Auflistung der Daten ist beendet.\r\n";
+}
+
 size_t ReadFile(const fs::path& path, std::vector<char>& buffer)
 {
-#ifdef _WIN32
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    DWORD got = 0;
-    ::ReadFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr);
-    CloseHandle(h);
-    return got;
-#else
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    size_t total = 0;
+    for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
+        total += static_cast<size_t>(got);
     close(fd);
-    return got > 0 ? static_cast<size_t>(got) : 0;
-#endif
+    return total;
 }
 
 double Seconds(Clock::duration d)
@@ -80,84 +148,206 @@ double Seconds(Clock::duration d)
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string Utf8(const fs::path& p)
+{
+    const auto u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// The peak resident memory of zettlon-tabelle run on the arguments, its
+// standard output into /dev/null, in bytes.
+long long PeakMemory(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> texts{ZETTLON_TABELLE_PROGRAM};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& t : texts)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "zettlon-tabelle did not run through\n");
+        return -1;
+    }
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+struct TFigure {
+    double Limit = 0, Program = 0, Ratio = 0, Low = 0, High = 0;
+};
+
+// ABBA pairs of the limit and the program; the median of the pairs' ratios.
+template <typename Limit, typename Program>
+TFigure Compare(int pairs, Limit limit, Program program)
+{
+    std::vector<double> limits, programs, ratios;
+    for (int p = 0; p < pairs; ++p) {
+        double a = 0, b = 0;
+        auto start = Clock::now();
+        limit();
+        a += Seconds(Clock::now() - start);
+        start = Clock::now();
+        program();
+        b += Seconds(Clock::now() - start);
+        start = Clock::now();
+        program();
+        b += Seconds(Clock::now() - start);
+        start = Clock::now();
+        limit();
+        a += Seconds(Clock::now() - start);
+        limits.push_back(a / 2);
+        programs.push_back(b / 2);
+        ratios.push_back(b / a);
+    }
+    TFigure f;
+    f.Limit = Median(limits);
+    f.Program = Median(programs);
+    f.Ratio = Median(ratios);
+    f.Low = *std::min_element(ratios.begin(), ratios.end());
+    f.High = *std::max_element(ratios.begin(), ratios.end());
+    return f;
+}
+
+bool Report(const char* name, const TFigure& f, double target)
+{
+    const bool met = f.Ratio <= target;
+    std::printf("  %-28s %8.3f s %8.3f s  %5.2f x  (%.2f-%.2f)  target <= %.1f %s\n", name, f.Program, f.Limit, f.Ratio,
+                f.Low, f.High, target, met ? "met" : "MISSED");
+    return met;
+}
+
+// The table of the series to standard output, here /dev/null, in pieces as
+// the program writes it, or, with out, durably to a file.
+void Table(const std::string& base, const std::string& out = {})
+{
+    static const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::string text, err;
+    const zettlon::tabelle::TWrite toNull = [](std::string_view piece) {
+        return write(null, piece.data(), piece.size()) >= 0;
+    };
+    const int status = out.empty() ? zettlon::tabelle::Run({base}, toNull, err, false)
+                                   : zettlon::tabelle::Run({"-o", out, base}, text, err);
+    if (status != 0)
+        std::fprintf(stderr, "zettlon-tabelle: status %d: %s\n", status, err.c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zettlon-tabelle-bench";
-    const int count = argc > 2 ? std::stoi(argv[2]) : 100000;
-    fs::create_directories(folder);
-    const fs::path base = folder / "Ergebniss";
-    std::vector<fs::path> files;
-    size_t bytes = 0;
-    int made = 0;
-    for (int n = 1; n <= count; ++n) {
-        files.push_back(folder / ("Ergebniss" + std::to_string(n) + ".txt"));
-        const std::string text = RecordText(n);
-        bytes += text.size();
-        if (!fs::exists(files.back())) {
-            std::ofstream(files.back(), std::ios::binary) << text;
-            ++made;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int count = 100000, pairs = 20;
+    fs::path top = fs::temp_directory_path() / "zettlon-tabelle-bench";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--records=", 0) == 0)
+            count = std::stoi(a.substr(10));
+        else if (a.rfind("--pairs=", 0) == 0)
+            pairs = std::stoi(a.substr(8));
+        else if (a.rfind("--folder=", 0) == 0)
+            top = a.substr(9);
+        else {
+            std::fprintf(stderr, "tabelle_bench [--records=N] [--pairs=N] [--folder=FOLDER]\n");
+            return 2;
         }
     }
-    std::printf("series: %d records, %.1f MB, in %s (%d made now)\n", count, bytes / 1e6, folder.string().c_str(),
-                made);
-
+    if (pairs < 20)
+        std::printf("%d pairs: a profile, not a measurement (20 at least)\n", pairs);
+    bool all = true;
     std::vector<char> buffer(64 * 1024);
-    const auto readAll = [&] {
-        size_t total = 0;
-        for (const auto& f : files)
-            total += ReadFile(f, buffer);
-        return total;
-    };
-    const auto u8 = base.u8string();
-    const std::string baseText(u8.begin(), u8.end());
-    const fs::path out = folder / ".." / "zettlon-tabelle-bench.csv";
-    const auto u8out = out.u8string();
-    const std::string outText(u8out.begin(), u8out.end());
-
-    // The table to a text (what goes to standard output), and to a file
-    // written durably, as with -o.
-    const auto table = [&](bool toFile, size_t& size) {
-        std::string tableOut, err;
-        const int status = toFile ? zettlon::tabelle::Run({"-o", outText, baseText}, tableOut, err)
-                                  : zettlon::tabelle::Run({baseText}, tableOut, err);
-        if (status != 0)
-            std::fprintf(stderr, "zettlon-tabelle: status %d: %s\n", status, err.c_str());
-        size = toFile ? static_cast<size_t>(fs::file_size(out)) : tableOut.size();
-        return status;
-    };
-
-    // Warm: every file once in the cache.
-    const size_t read = readAll();
-    size_t size = 0;
-    table(false, size);
-
-    std::vector<double> reading, toText, toFile;
-    const int rounds = 5;
-    for (int round = 0; round < rounds; ++round) {
-        auto start = Clock::now();
-        if (readAll() != read)
-            std::fprintf(stderr, "files changed while measured\n");
-        reading.push_back(Seconds(Clock::now() - start));
-        start = Clock::now();
-        table(false, size);
-        toText.push_back(Seconds(Clock::now() - start));
-        start = Clock::now();
-        table(true, size);
-        toFile.push_back(Seconds(Clock::now() - start));
+    for (const int questions : {7, 18, 40}) {
+        const TShape shape = Shape(questions);
+        const fs::path folder = top / (std::to_string(questions) + "-" + std::to_string(count));
+        fs::create_directories(folder);
+        std::vector<fs::path> files;
+        size_t bytes = 0;
+        int made = 0;
+        for (int n = 1; n <= count; ++n) {
+            files.push_back(folder / ("Ergebniss" + std::to_string(n) + ".txt"));
+            const std::string text = RecordText(shape, static_cast<unsigned>(n));
+            bytes += text.size();
+            if (!fs::exists(files.back()) || fs::file_size(files.back()) != text.size()) {
+                std::ofstream(files.back(), std::ios::binary) << text;
+                ++made;
+            }
+        }
+        const std::string base = Utf8(folder / "Ergebniss");
+        const std::string out = Utf8(top / "tabelle.csv");
+        std::printf("%s: %d records, %.1f MB, in %s (%d made now)\n", shape.Name, count, bytes / 1e6, folder.c_str(),
+                    made);
+        // The program's memory first, while this one holds little: a child
+        // counts the pages it shares with its parent before the exec.
+        files.clear();
+        files.shrink_to_fit();
+        malloc_trim(0);
+        const long long peak = PeakMemory({base});
+        for (int n = 1; n <= count; ++n)
+            files.push_back(folder / ("Ergebniss" + std::to_string(n) + ".txt"));
+        const auto readAll = [&] {
+            size_t total = 0;
+            for (const auto& f : files)
+                total += ReadFile(f, buffer);
+            if (total != bytes)
+                std::fprintf(stderr, "files changed while measured\n");
+        };
+        // Warm: every file once in the cache, the program once through.
+        readAll();
+        Table(base);
+        std::printf("  %-28s %10s %10s  %7s\n", "", "program", "limit", "ratio");
+        all &= Report("table to standard output", Compare(pairs, readAll, [&] { Table(base); }), 2.0);
+        all &= Report("table to a file (-o)", Compare(pairs, readAll, [&] { Table(base, out); }), 2.0);
+        std::error_code ec;
+        fs::remove(out, ec);
+        malloc_trim(0);
+        const double limit = 1.3 * static_cast<double>(bytes) + 30.0 * 1024 * 1024;
+        const bool met = peak >= 0 && static_cast<double>(peak) <= limit;
+        std::printf("  %-28s %8.1f MiB, limit 1.3 x %.1f MiB + 30 MiB = %.1f MiB %s\n", "peak memory", peak / 1048576.0,
+                    bytes / 1048576.0, limit / 1048576.0, met ? "met" : "MISSED");
+        all &= met;
     }
-    std::error_code ec;
-    fs::remove(out, ec);
 
-    const double r = Median(reading), t = Median(toText), f = Median(toFile);
-    std::printf("median of %d rounds\n", rounds);
-    std::printf("  open, read, close of every file:        %7.3f s\n", r);
-    std::printf("  table to standard output's text:        %7.3f s  (%.2f x reading, target at most 3)\n", t, t / r);
-    std::printf("  table to a file, durably (-o):          %7.3f s  (%.2f x reading, target at most 3)\n", f, f / r);
-    std::printf("  table: %.1f MB\n", size / 1e6);
-    return t / r <= 3 && f / r <= 3 ? 0 : 1;
+    // One record of many lines, every question a new one.
+    const auto longRecord = [&](int lines) {
+        const fs::path folder = top / ("lang-" + std::to_string(lines));
+        fs::create_directories(folder);
+        std::string text = "Die Auflistung der Daten beginnt.\r\n";
+        for (int i = 0; i < lines; ++i)
+            text += "Frage " + std::to_string(i) + " = Antwort " + std::to_string(i) + "\r\n";
+        text += "\r\nDie Auflistung der Daten ist beendet.\r\n";
+        std::ofstream(folder / "Ergebniss1.txt", std::ios::binary) << text;
+        return Utf8(folder / "Ergebniss");
+    };
+    const std::string shortOne = longRecord(16000), longOne = longRecord(160000);
+    const auto once = [](const std::string& base) {
+        const auto start = Clock::now();
+        Table(base);
+        return Seconds(Clock::now() - start);
+    };
+    std::vector<double> ratios;
+    double tenth = 0, whole = 0;
+    for (int p = 0; p < 5; ++p) {
+        const double a = once(shortOne), b = once(longOne), c = once(longOne), d = once(shortOne);
+        tenth = (a + d) / 2;
+        whole = (b + c) / 2;
+        ratios.push_back((b + c) / (a + d));
+    }
+    const double growth = Median(ratios);
+    const bool linear = growth <= 20;
+    std::printf("one record of 160,000 lines: %.3f s, of 16,000: %.3f s: %.1f x for ten times the lines "
+                "(target <= 20, linear) %s\n",
+                whole, tenth, growth, linear ? "met" : "MISSED");
+    all &= linear;
+    return all ? 0 : 1;
 }

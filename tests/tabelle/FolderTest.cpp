@@ -53,10 +53,16 @@ TEST_F(TabelleTest, NoOtherNameOfARecordIsWrittenOver)
     targets.push_back(Folder / "anders" / "relativ.csv");
 #endif
     for (const auto& target : targets) {
+#ifdef _WIN32
+        // The message names the file as the system's full path does, without the dot or blank.
+        const fs::path shown = target.filename() == "harter Link.csv" ? target : Folder / "Ergebniss2.txt";
+#else
+        const fs::path& shown = target;
+#endif
         for (const auto& option : {"-o", "--bericht"}) {
             const auto run = RunProgram({option, Str(target), Base()});
             EXPECT_EQ(run.Status, 2) << Str(target);
-            EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{Refusal(target)}));
+            EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{Refusal(shown)}));
         }
     }
     EXPECT_EQ(Read(Folder / "Ergebniss1.txt"), first);
@@ -117,8 +123,9 @@ TEST_F(TabelleTest, FilesThatAreNoRegularFilesAreLeftOutAtOnce)
             expected.push_back(line.substr(0, line.size() - std::string("in der Tabelle.").size()) + consequence);
         }
         EXPECT_EQ(Lines(run.Err), expected);
-        if (arguments.size() == 1)
+        if (arguments.size() == 1) {
             EXPECT_EQ(run.Out, kBom + "Nummer;A\r\n1;1\r\n4;4\r\n");
+        }
     }
     EXPECT_NE(Read(Folder / "bericht.html").find("3 fehlerhafte Dateien sind nicht berücksichtigt: Nr. 2, 3, 5"),
               std::string::npos);
@@ -141,7 +148,8 @@ TEST_F(TabelleTest, OutOfMemoryIsAMessageAndStatusTwo)
     limits.MemoryLimit = 160ll << 20;
     const auto run = RunProgram({"-o", Str(Folder / "tabelle.csv"), Base()}, limits);
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{"Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen."}));
+    EXPECT_EQ(Lines(run.Err),
+              (std::vector<std::string>{"Der Arbeitsspeicher reicht nicht aus, um die Reihe zu lesen."}));
     EXPECT_FALSE(fs::exists(Folder / "tabelle.csv"));
 }
 
@@ -197,4 +205,78 @@ TEST_F(TabelleTest, CountsInMessagesAgreeWithTheirNumber)
         const auto run = RunTool({"--vergleiche", Base(c.A), Base(c.B)});
         EXPECT_EQ(Lines(run.Err).back(), c.Last);
     }
+}
+
+#ifdef ZETTLON_WORKBOOK
+TEST_F(TabelleTest, AWorkbookIsWrittenWholeAndNeverOverARecord)
+{
+    const std::string first = Record({"A = 1"});
+    Series({{1, first}});
+    fs::create_hard_link(Folder / "Ergebniss1.txt", Folder / "Kopie.xlsx");
+    const auto refused = RunProgram({"-o", Str(Folder / "Kopie.xlsx"), Base()});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(Lines(refused.Err), (std::vector<std::string>{Refusal(Folder / "Kopie.xlsx")}));
+    EXPECT_EQ(Read(Folder / "Ergebniss1.txt"), first);
+    const auto separator = RunTool({"-o", Str(Folder / "t.XLSX"), "--trennzeichen", ",", Base()});
+    EXPECT_EQ(separator.Status, 2);
+    EXPECT_EQ(Lines(separator.Err).front(),
+              "Eine Arbeitsmappe (.xlsx) hat kein Trennzeichen; \"--trennzeichen\" passt nicht dazu.");
+    // An answer longer than a cell holds: nothing is written.
+    Series({{2, Record({"A = " + std::string(32768, 'x')})}});
+    const auto tooLong = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
+    EXPECT_EQ(tooLong.Status, 2);
+    EXPECT_EQ(Lines(tooLong.Err), (std::vector<std::string>{"Die Antwort von Fragebogen 2 auf \"A\" hat 32768 Zeichen, "
+                                                            "eine Zelle einer Arbeitsmappe hält höchstens 32767; als "
+                                                            "CSV-Datei hat sie Platz."}));
+    EXPECT_FALSE(fs::exists(Folder / "t.xlsx"));
+    fs::remove(Folder / "Ergebniss2.txt");
+    const auto good = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
+    EXPECT_EQ(good.Status, 0) << good.Err;
+    // A zip archive, as every workbook is.
+    EXPECT_EQ(Read(Folder / "t.xlsx").substr(0, 4), std::string("PK\x03\x04", 4));
+}
+#endif
+
+TEST_F(TabelleTest, ReadingTellsItsProgressAndCanBeStopped)
+{
+    std::vector<std::pair<int, std::string>> records;
+    for (int n = 2; n <= 1000; ++n)
+        records.emplace_back(n, n == 500 ? Record({"A = 1", "A = 2"}) : Record({"A = " + std::to_string(n)}));
+    Series(records);
+    using zettlon::tabelle::TProblem;
+    std::vector<std::pair<size_t, size_t>> told;
+    const auto load = [&](size_t stopAt, zettlon::tabelle::TSeries& series, std::string& error) {
+        zettlon::tabelle::TQuestions questions;
+        std::string messages;
+        told.clear();
+        return zettlon::tabelle::LoadSeries(Base(), "fehlt", questions, series, messages, error,
+                                            [&](size_t done, size_t total) {
+                                                told.emplace_back(done, total);
+                                                return done < stopAt;
+                                            });
+    };
+    zettlon::tabelle::TSeries series;
+    std::string error;
+    ASSERT_TRUE(load(SIZE_MAX, series, error)) << error;
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), (std::pair<size_t, size_t>{0, 999}));
+    EXPECT_EQ(told.back(), (std::pair<size_t, size_t>{999, 999}));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(series.Records.size(), 998u);
+    EXPECT_EQ(series.Records.back().Answer(0), "1000");
+    EXPECT_FALSE(series.Cancelled);
+    // The problems as a list: the missing first one, the faulty record.
+    ASSERT_EQ(series.Problems.size(), 2u);
+    EXPECT_EQ(series.Problems[0].Kind, TProblem::Gap);
+    EXPECT_EQ(series.Problems[0].From, 1);
+    EXPECT_EQ(series.Problems[0].To, 1);
+    EXPECT_EQ(series.Problems[1].Kind, TProblem::Faulty);
+    EXPECT_EQ(series.Problems[1].Number, 500);
+    EXPECT_EQ(series.Problems[1].Line, 3);
+    EXPECT_EQ(series.Problems[1].File, Folder / "Ergebniss500.txt");
+    // Stopped on the way.
+    EXPECT_FALSE(load(100, series, error));
+    EXPECT_TRUE(series.Cancelled);
+    EXPECT_EQ(error, "Das Lesen der Reihe \"" + Base() + "\" wurde abgebrochen.");
+    EXPECT_EQ(told.back().first, 128u);
 }

@@ -84,7 +84,7 @@ HANDLE Inheritable(const fs::path& path)
 
 } // namespace
 
-TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits&)
+TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits& limits)
 {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -107,7 +107,11 @@ TRun RunProgram(const std::vector<std::string>& arguments, const TChildLimits&)
     TRun run;
     if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                        &startup, &process)) {
-        WaitForSingleObject(process.hProcess, INFINITE);
+        if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(limits.Seconds) * 1000) == WAIT_TIMEOUT) {
+            ADD_FAILURE() << "the program still ran after " << limits.Seconds << " s";
+            TerminateProcess(process.hProcess, 124);
+            WaitForSingleObject(process.hProcess, INFINITE);
+        }
         DWORD status = 0;
         GetExitCodeProcess(process.hProcess, &status);
         run.Status = static_cast<int>(status);

@@ -80,7 +80,8 @@ struct TChildLimits {
     long long FileSizeLimit = -1;
     bool Unprivileged = false;
     // POSIX only: a limit of the address space, and standard output a
-    // terminal (a pseudo-terminal, raw, whose output is caught).
+    // terminal (a pseudo-terminal, raw, whose output is caught). The Windows
+    // console is tried by console_test.py.
     long long MemoryLimit = -1;
     bool Terminal = false;
     // A program still running after this long is ended and the test fails.

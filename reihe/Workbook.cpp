@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Workbook.h"
+
+#include "FileRead.h"
+#include "FileReplace.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace zettlon::tabelle {
+
+namespace {
+
+// The characters of a UTF-8 text.
+size_t Characters(std::string_view utf8)
+{
+    return static_cast<size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first n characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& utf8, size_t n)
+{
+    size_t end = 0, count = 0;
+    while (end < utf8.size()) {
+        if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && count++ == n)
+            break;
+        ++end;
+    }
+    return utf8.substr(0, end);
+}
+
+constexpr size_t kMaxCell = 32767;
+constexpr lxw_row_t kMaxRows = 1048576;
+constexpr lxw_col_t kMaxColumns = 16384;
+// Column widths in characters of the sheet's font.
+constexpr double kNarrowest = 8, kWidest = 60;
+
+class TWorkbookFile {
+public:
+    TWorkbookFile()
+    {
+        std::random_device random;
+        const auto n = (static_cast<unsigned long long>(random()) << 32) ^ random();
+        char name[40];
+        std::snprintf(name, sizeof name, "zettlon-%016llx.xlsx", n);
+        FPath = std::filesystem::temp_directory_path() / name;
+    }
+    ~TWorkbookFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(FPath, ec);
+    }
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+std::string Utf8Path(const std::filesystem::path& path)
+{
+    const auto u = path.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// The folder for libxlsxwriter's own temporary files, which it opens by
+// narrow names: on Windows in the system's ANSI code page, through the
+// folder's short name where that code page lacks a character of it.
+std::string LibraryTemporaryFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+    std::wstring name = folder.native();
+    std::wstring shortName(32768, L'\0');
+    const DWORD length = GetShortPathNameW(name.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (length > 0 && length < shortName.size())
+        name.assign(shortName.data(), length);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), ansi.data(), size, nullptr, nullptr);
+    return ansi;
+#else
+    return folder.native();
+#endif
+}
+
+// A workbook's text holds control characters as "_x" with four hexadecimal
+// digits and "_" (libxlsxwriter writes them so); a text that holds such a
+// sequence itself gets its "_" written as "_x005F_", so that it reads back as
+// it was typed.
+std::string& KeepEscapes(std::string& text)
+{
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    for (size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
+        if (at + 7 <= text.size() && hex(text[at + 2]) && hex(text[at + 3]) && hex(text[at + 4]) && hex(text[at + 5]) &&
+            text[at + 6] == '_') {
+            text.replace(at, 1, "_x005F_");
+            at += 6;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string SheetName(const std::string& utf8BaseName)
+{
+    std::string name;
+    for (const char c : utf8BaseName)
+        name += std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
+    name = FirstCharacters(name, 31);
+    while (!name.empty() && name.front() == '\'')
+        name.erase(0, 1);
+    while (!name.empty() && name.back() == '\'')
+        name.pop_back();
+    return name.empty() ? "Reihe" : name;
+}
+
+bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, const std::vector<TRecord>& records,
+                  const std::string& sheet, std::string& bytes, std::string& error)
+{
+    if (records.size() + 1 > kMaxRows) {
+        error = "Eine Arbeitsmappe hat Platz für " + std::to_string(kMaxRows - 1) + " Fragebögen, die Reihe hat " +
+                std::to_string(records.size()) + "; als CSV-Datei hat sie Platz.";
+        return false;
+    }
+    if (columns.size() + 1 > kMaxColumns) {
+        error = "Eine Arbeitsmappe hat Platz für " + std::to_string(kMaxColumns - 1) + " Fragen, die Reihe hat " +
+                std::to_string(columns.size()) + "; als CSV-Datei hat sie Platz.";
+        return false;
+    }
+    std::vector<size_t> position(static_cast<size_t>(questions.Count()), 0);
+    for (size_t i = 0; i < columns.size(); ++i)
+        position[static_cast<size_t>(columns[i])] = i;
+    // The widths first: the sheet is written row by row and then holds only
+    // the row at hand.
+    std::vector<size_t> widths(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        widths[i] = Characters(questions.Text(columns[i]));
+    for (const auto& record : records) {
+        for (size_t i = 0; i < record.Size(); ++i) {
+            const size_t length = Characters(record.Answer(i));
+            if (length > kMaxCell) {
+                error = "Die Antwort von Fragebogen " + std::to_string(record.Number) + " auf \"" +
+                        questions.Text(record.Question(i)) + "\" hat " + std::to_string(length) +
+                        " Zeichen, eine Zelle einer Arbeitsmappe hält höchstens " + std::to_string(kMaxCell) +
+                        "; als CSV-Datei hat sie Platz.";
+                return false;
+            }
+            auto& width = widths[position[static_cast<size_t>(record.Question(i))]];
+            width = std::max(width, length);
+        }
+    }
+
+    TWorkbookFile file;
+    const std::string path = Utf8Path(file.Path());
+    const std::string folder = LibraryTemporaryFolder();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(folder.c_str());
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    if (!workbook) {
+        error = "Die Arbeitsmappe kann nicht angelegt werden.";
+        return false;
+    }
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.c_str());
+    lxw_format* header = workbook_add_format(workbook);
+    format_set_bold(header);
+    lxw_format* text = workbook_add_format(workbook);
+    format_set_num_format(text, "@");
+    lxw_error failed = worksheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    const auto check = [&failed](lxw_error e) {
+        if (failed == LXW_NO_ERROR)
+            failed = e;
+    };
+    if (worksheet) {
+        check(worksheet_set_column(worksheet, 0, 0, kNarrowest, nullptr));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const double width = std::clamp(static_cast<double>(widths[i]) + 2, kNarrowest, kWidest);
+            const auto column = static_cast<lxw_col_t>(i + 1);
+            check(worksheet_set_column(worksheet, column, column, width, text));
+        }
+        worksheet_freeze_panes(worksheet, 1, 0);
+        check(worksheet_write_string(worksheet, 0, 0, "Nummer", header));
+        std::string answer;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            answer = questions.Text(columns[i]);
+            check(worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(i + 1), KeepEscapes(answer).c_str(),
+                                         header));
+        }
+        for (size_t r = 0; r < records.size() && failed == LXW_NO_ERROR; ++r) {
+            const auto& record = records[r];
+            const auto row = static_cast<lxw_row_t>(r + 1);
+            check(worksheet_write_number(worksheet, row, 0, record.Number, nullptr));
+            // Cells of a row in the order of the columns.
+            std::vector<std::pair<size_t, size_t>> cells;
+            cells.reserve(record.Size());
+            for (size_t i = 0; i < record.Size(); ++i)
+                cells.emplace_back(position[static_cast<size_t>(record.Question(i))], i);
+            std::sort(cells.begin(), cells.end());
+            for (const auto& [column, i] : cells) {
+                answer.assign(record.Answer(i));
+                check(worksheet_write_string(worksheet, row, static_cast<lxw_col_t>(column + 1),
+                                             KeepEscapes(answer).c_str(), text));
+            }
+        }
+    }
+    check(workbook_close(workbook));
+    if (failed != LXW_NO_ERROR) {
+        error = std::string("Die Arbeitsmappe kann nicht geschrieben werden: ") + lxw_strerror(failed);
+        while (!error.empty() && error.back() == '.')
+            error.pop_back();
+        error += ".";
+        return false;
+    }
+    const auto read = platform::ReadWholeFile(file.Path(), bytes);
+    if (!read.Ok) {
+        error = "Die Arbeitsmappe kann nicht gelesen werden: " + read.Reason + ".";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zettlon::tabelle
