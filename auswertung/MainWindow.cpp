@@ -90,6 +90,10 @@ constexpr TTableFilter kTableFilters[] = {
     {"Text mit Tabulator (*.tsv *.txt)", '\t'},
 };
 
+#ifdef ZETTLON_WORKBOOK
+const QString kWorkbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+#endif
+
 QStringList TableFilters()
 {
     QStringList filters;
@@ -805,6 +809,20 @@ bool TMainWindow::SaveTable(const QString& file, char separator)
     return FModel->Sheet() && Save(file, CsvOf(*FModel->Sheet(), separator));
 }
 
+#ifdef ZETTLON_WORKBOOK
+bool TMainWindow::SaveWorkbook(const QString& file)
+{
+    if (!FModel->Sheet())
+        return false;
+    std::string bytes, error;
+    if (!WorkbookOf(*FModel->Sheet(), bytes, error)) {
+        ShowFailure(FromUtf8(error));
+        return false;
+    }
+    return Save(file, bytes);
+}
+#endif
+
 bool TMainWindow::SaveReport(const QString& file)
 {
     return FModel->Sheet() && Save(file, ReportOf(*FModel->Sheet()));
@@ -919,9 +937,20 @@ bool TMainWindow::SavePdf(const QString& file)
 void TMainWindow::ChooseSaveTable()
 {
     QString filter;
-    const QString file = AskSave(QStringLiteral("Tabelle speichern unter"), TableFilters(), &filter);
-    if (!file.isEmpty())
-        SaveTable(file, SeparatorOf(filter));
+    QStringList filters = TableFilters();
+#ifdef ZETTLON_WORKBOOK
+    filters << kWorkbookFilter;
+#endif
+    const QString file = AskSave(QStringLiteral("Tabelle speichern unter"), filters, &filter);
+    if (file.isEmpty())
+        return;
+#ifdef ZETTLON_WORKBOOK
+    if (filter == kWorkbookFilter || file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        SaveWorkbook(file);
+        return;
+    }
+#endif
+    SaveTable(file, SeparatorOf(filter));
 }
 
 void TMainWindow::ChooseSaveReport()

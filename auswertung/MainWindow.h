@@ -70,6 +70,10 @@ public:
 
     // The save commands with the target chosen; false after a failure, which is shown.
     bool SaveTable(const QString& file, char separator);
+#ifdef ZETTLON_WORKBOOK
+    // The library's Excel workbook.
+    bool SaveWorkbook(const QString& file);
+#endif
     bool SaveReport(const QString& file);
     bool SaveCross(const QString& file, char separator);
     bool SavePicture(const QString& file);

@@ -10,6 +10,9 @@
 #include "ResultSeries.h"
 #include "Series.h"
 #include "Table.h"
+#ifdef ZETTLON_WORKBOOK
+#include "Workbook.h"
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -382,6 +385,17 @@ std::string ReportOf(const TSheet& sheet)
     ToSeries(sheet, as);
     return tabelle::HtmlReport(as.Series, as.Questions, as.Columns);
 }
+
+#ifdef ZETTLON_WORKBOOK
+bool WorkbookOf(const TSheet& sheet, std::string& bytes, std::string& error)
+{
+    TAsSeries as;
+    ToSeries(sheet, as);
+    return tabelle::XlsxWorkbook(
+        as.Questions, as.Columns, as.Series.Records,
+        tabelle::SheetName(Utf8Of(sheet.Base.has_filename() ? sheet.Base.filename() : sheet.Base)), bytes, error);
+}
+#endif
 
 bool IsRecordOf(const fs::path& target, const TSheet& sheet)
 {

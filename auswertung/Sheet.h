@@ -144,6 +144,11 @@ bool CompareEntries(const std::string& first, const std::string& second, TCompar
 // The table as CSV (the console program's rules) and the console program's report.
 std::string CsvOf(const TSheet& sheet, char separator);
 std::string ReportOf(const TSheet& sheet);
+#ifdef ZETTLON_WORKBOOK
+// The table as the library's Excel workbook, every answer a text cell; false
+// with the reason in error when a workbook cannot hold it.
+bool WorkbookOf(const TSheet& sheet, std::string& bytes, std::string& error);
+#endif
 
 // Whether target is one of the series' record files, found by its identity
 // on the disk, not by how it is spelled.

@@ -407,6 +407,28 @@ private slots:
         QCOMPARE(Get(report), Get(In("konsole.html")));
     }
 
+#ifdef ZETTLON_WORKBOOK
+    void WorkbookIsTheLibrarysWorkbook()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TAnswers answers;
+        answers.FileToChoose = In("mappe");
+        answers.FilterToChoose = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(answers.Messages.isEmpty());
+        std::string out, err;
+        QCOMPARE(zettlon::tabelle::Run({"-o", Utf8(In("konsole.xlsx")), Utf8(Native(In("Ergebniss")))}, out, err), 1);
+        const std::string workbook = Get(In("mappe.xlsx"));
+        QVERIFY(workbook.rfind("PK", 0) == 0);
+        QCOMPARE(workbook.size(), Get(In("konsole.xlsx")).size());
+        // Never over a record either.
+        QVERIFY(!window->SaveWorkbook(In("Ergebniss2.txt")));
+        QCOMPARE(answers.Messages.size(), 1);
+    }
+#endif
+
     void TableIsSavedThroughItsDialogWithTheFiltersSeparator()
     {
         const auto window = Open(In("Ergebniss1.txt"));
@@ -549,7 +571,7 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(QTest::qWaitFor([&] { return !answers.Messages.isEmpty(); }, 10000));
         QVERIFY(answers.Messages.first().startsWith(
-            QStringLiteral("Die Reihe \"%1\" hat keine Fragebogendatei").arg(In("notizen.txt"))));
+            QStringLiteral("Die Reihe \"%1\" hat keine Fragebogendatei").arg(Native(In("notizen.txt")))));
         QCOMPARE(window->Model()->rowCount(), 4);
     }
 
