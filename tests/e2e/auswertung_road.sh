@@ -74,6 +74,8 @@ shown_windows() { echo " $(xdotool search --onlyvisible --name '.*' 2>/dev/null 
 clipboard() { xclip -selection clipboard -o 2>/dev/null; }
 expect_clipboard() { # what, expected bytes as printf format
     printf "$2" >"$work/expected"
+    # Wine hands Windows' CR LF in the clipboard to X as LF.
+    [[ $program == *.exe ]] && sed -i 's/\r$//' "$work/expected"
     for _ in $(seq 20); do
         clipboard >"$work/clipboard" && cmp -s "$work/expected" "$work/clipboard" && return 0
         sleep 0.25
@@ -103,6 +105,26 @@ printf '\xef\xbb\xbfNummer;Klasse;W\xc3\xbcnsche;Zufrieden?;alt\r\n1;9b;mehr Spa
 for _ in $(seq 40); do cmp -s "$work/expected.csv" "$folder/tabelle.csv" && break; sleep 0.25; done
 cmp -s "$work/expected.csv" "$folder/tabelle.csv" || { od -c "$folder/tabelle.csv" | head; fail "the saved table differs"; }
 echo "auswertung: the table saved as CSV through the dialog"
+
+# And as a workbook, its name typed with its extension; read back with openpyxl.
+before=$(shown_windows)
+key ctrl+shift+s
+wait_dialog "$before" >/dev/null || fail "no save dialog for the workbook"
+sleep 1
+type_text "mappe.xlsx"
+key Return
+for _ in $(seq 40); do [ -s "$folder/mappe.xlsx" ] && break; sleep 0.25; done
+/usr/bin/python3 - "$folder/mappe.xlsx" <<'PY' || fail "the saved workbook differs"
+import sys
+import openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+rows = [[cell.value for cell in row] for row in sheet.iter_rows()]
+expected = [["Nummer", "Klasse", "Wünsche", "Zufrieden?", "alt"], [1, "9b", "mehr Spaß für Ödön", "Ja", None],
+            [2, "10a", None, "Nein", None], [3, None, None, None, "3"]]
+print(f"workbook: {rows}")
+sys.exit(0 if rows == expected else 1)
+PY
+echo "auswertung: the table saved as a workbook through the dialog"
 
 # The yes/no question's picture: each of its three bars a third.
 key alt+a
