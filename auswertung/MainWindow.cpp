@@ -9,6 +9,7 @@
 #include "Modal.h"
 #include "Report.h"
 #include "SeriesModel.h"
+#include "SystemDialog.h"
 #include "Table.h"
 #include "Worker.h"
 
@@ -438,6 +439,12 @@ bool TMainWindow::Busy() const
 
 QString TMainWindow::AskOpen(const QString& title)
 {
+    const QString folder =
+        FModel->Sheet()
+            ? PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder))
+            : QString();
+    if (UsesSystemFileDialog())
+        return RunSystemFileDialog(this, false, title, folder, {QStringLiteral("Fragebogendateien (*.txt)")}, nullptr);
     QFileDialog dialog(this, title);
     dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -458,6 +465,17 @@ QString TMainWindow::AskOpen(const QString& title)
 
 QString TMainWindow::AskSave(const QString& title, const QStringList& filters, QString* chosenFilter)
 {
+    if (UsesSystemFileDialog()) {
+        const QString folder =
+            FModel->Sheet() ? PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".")
+                                                                                          : FModel->Sheet()->Folder))
+                            : QString();
+        QString filter = filters.first();
+        const QString file = RunSystemFileDialog(this, true, title, folder, filters, &filter);
+        if (chosenFilter)
+            *chosenFilter = filter;
+        return file.isEmpty() ? file : WithExtension(file, filter);
+    }
     QFileDialog dialog(this, title);
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

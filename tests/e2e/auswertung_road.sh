@@ -168,7 +168,7 @@ wait_dialog "$before" >/dev/null || fail "no file dialog"
 sleep 1
 type_text "$(typed_path "$second/Ergebniss.txt")"
 key Return
-wait_title "Zweite Erfassung/Ergebniss – Zettlon Auswertung" >/dev/null || fail "the other series was not opened"
+wait_title "Zweite Erfassung.Ergebniss – Zettlon Auswertung" >/dev/null || fail "the other series was not opened"
 echo "auswertung: a series opened through the file dialog"
 kill "$app"
 wait "$app" 2>/dev/null || true
