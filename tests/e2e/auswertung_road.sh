@@ -33,6 +33,15 @@ cp "$series"/Ergebniss*.txt "$second/"
 sed -i 's/^Klasse = 10a\r$/Klasse = 10b\r/' "$second/Ergebniss2.txt"
 grep -q 'Klasse = 10b' "$second/Ergebniss2.txt" || fail "the second entry was not made"
 
+# The Windows program from a folder with a non-Latin name, with what it loads.
+if [[ $program == *.exe ]]; then
+    installed="$work/Programme Ωμέγα Учитель"
+    mkdir -p "$installed"
+    (cd "$(dirname "$program")" && cp -r ./*.dll platforms styles "$(basename "$program")" "$installed/")
+    [ -d "$(dirname "$program")/translations" ] && cp -r "$(dirname "$program")/translations" "$installed/"
+    export E2E_WINEPREFIX=${E2E_WINEPREFIX:-$(dirname "$(dirname "$program")")/wineprefix}
+    program="$installed/$(basename "$program")"
+fi
 prepare_program "$program"
 export HOME="$home" XDG_RUNTIME_DIR="$work" LANGUAGE=de
 unset QT_QPA_PLATFORM
