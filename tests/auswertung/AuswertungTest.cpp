@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -573,6 +575,21 @@ private slots:
         QVERIFY(answers.Messages.first().startsWith(
             QStringLiteral("Die Reihe \"%1\" hat keine Fragebogendatei").arg(Native(In("notizen.txt")))));
         QCOMPARE(window->Model()->rowCount(), 4);
+    }
+
+    void OpensAFileDroppedOnIt()
+    {
+        TMainWindow window;
+        window.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(In("Ergebniss5.txt"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QVERIFY(QTest::qWaitFor([&] { return window.Model()->rowCount() == 4; }, 10000));
+        QCOMPARE(window.windowTitle(), Native(In("Ergebniss")) + QStringLiteral(" – Zettlon Auswertung"));
     }
 
     void ReadingALargeSeriesKeepsTheWindowResponsive()
