@@ -37,8 +37,8 @@ QString RunSystemFileDialog([[maybe_unused]] QWidget* owner, [[maybe_unused]] bo
     for (const auto& f : filters) {
         const int open = f.lastIndexOf(QLatin1Char('('));
         const QString patterns = open < 0 ? QStringLiteral("*.*") : f.mid(open + 1).chopped(1);
-        filter += f.toStdWString() + L'\0' + QString(patterns).replace(QLatin1Char(' '), QLatin1Char(';')).toStdWString() +
-                  L'\0';
+        filter += f.toStdWString() + L'\0' +
+                  QString(patterns).replace(QLatin1Char(' '), QLatin1Char(';')).toStdWString() + L'\0';
     }
     filter += L'\0';
     std::vector<wchar_t> file(32768, L'\0');
@@ -53,8 +53,8 @@ QString RunSystemFileDialog([[maybe_unused]] QWidget* owner, [[maybe_unused]] bo
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     dialog.lpstrTitle = caption.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR |
-                   (save ? OFN_OVERWRITEPROMPT : 0);
+    dialog.Flags =
+        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
     const bool confirmed = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (owner) {
         owner->window()->raise();
