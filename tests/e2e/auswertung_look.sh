@@ -66,7 +66,6 @@ photograph() { # name, environment...
     wait "$app" 2>/dev/null || true
     app=""
     stop_desktop
-    wm="" xvfb=""
 }
 
 chmod 700 "$work/home"
