@@ -8,6 +8,7 @@
 #include "SaveDialog.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZETTLON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Auswertung"));
     zettlon::ui::KeepDialogStateToTheRun();
+    // Zettlon's icon where the desktop has it installed.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zettlon.Zettlon")));
     // The dialogs Qt brings in German, as the window is.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTranslator translator;
