@@ -66,6 +66,8 @@ photograph() { # name, environment...
     wait "$app" 2>/dev/null || true
     app=""
     stop_desktop
+    # Ended: the clean-up at exit has nothing of them left to end.
+    unset wm xvfb
 }
 
 chmod 700 "$work/home"
