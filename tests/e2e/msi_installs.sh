@@ -69,7 +69,8 @@ installed_as() { # version: exactly one installation of that version
     lnk=$(grep '/Zettlon.lnk$' <<<"$entries_found") || fail "no Start menu entry Zettlon: $entries_found"
     auswertung=$(grep '/Zettlon Auswertung.lnk$' <<<"$entries_found") ||
         fail "no Start menu entry Zettlon Auswertung: $entries_found"
-    { strings "$auswertung"; strings -el "$auswertung"; } | grep -q -x 'C:\\Program Files\\Zettlon\\zettlon-auswertung.exe' ||
+    { strings "$auswertung"; strings -el "$auswertung"; } >"$work/lnk"
+    grep -q -x 'C:\\Program Files\\Zettlon\\zettlon-auswertung.exe' "$work/lnk" ||
         fail "the Start menu entry Zettlon Auswertung does not start zettlon-auswertung.exe"
     # A shortcut holds its paths in 8-bit or UTF-16 strings.
     { strings "$lnk"; strings -el "$lnk"; } >"$work/lnk"
