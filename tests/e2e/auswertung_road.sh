@@ -79,6 +79,14 @@ wait_dialog() { # windows shown before
     done
     return 1
 }
+# After a dialog: the window has the keyboard again, by itself, within seconds.
+wait_active() {
+    for _ in $(seq 80); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && return 0
+        sleep 0.125
+    done
+    fail "the window did not get the keyboard back after the dialog"
+}
 shown_windows() { echo " $(xdotool search --onlyvisible --name '.*' 2>/dev/null | tr '\n' ' ') "; }
 clipboard() { xclip -selection clipboard -o 2>/dev/null; }
 expect_clipboard() { # what, expected bytes as printf format
@@ -110,6 +118,7 @@ sleep 1
 # The dialog is in the series' folder: the name alone, as a person types it.
 type_text "tabelle"
 key Return
+wait_active
 printf '\xef\xbb\xbfNummer;Klasse;W\xc3\xbcnsche;Zufrieden?;alt\r\n1;9b;mehr Spa\xc3\x9f f\xc3\xbcr \xc3\x96d\xc3\xb6n;Ja;\r\n2;10a;;Nein;\r\n3;;;;3\r\n' >"$work/expected.csv"
 for _ in $(seq 40); do cmp -s "$work/expected.csv" "$folder/tabelle.csv" && break; sleep 0.25; done
 cmp -s "$work/expected.csv" "$folder/tabelle.csv" || { od -c "$folder/tabelle.csv" | head; fail "the saved table differs"; }
@@ -122,6 +131,7 @@ wait_dialog "$before" >/dev/null || fail "no save dialog for the workbook"
 sleep 1
 type_text "mappe.xlsx"
 key Return
+wait_active
 for _ in $(seq 40); do [ -s "$folder/mappe.xlsx" ] && break; sleep 0.25; done
 /usr/bin/python3 - "$folder/mappe.xlsx" <<'PY' || fail "the saved workbook differs"
 import sys
@@ -164,6 +174,7 @@ wait_dialog "$before" >/dev/null || fail "no file dialog for the second entry"
 sleep 1
 type_text "$(typed_path "$second/Ergebniss1.txt")"
 key Return
+wait_active
 sleep 1
 key alt+u Tab ctrl+c
 expect_clipboard "the differences" 'Fragebogen\tFrage\terste Erfassung\tzweite Erfassung\r\n2\tKlasse\t"10a"\t"10b"\r\n'
