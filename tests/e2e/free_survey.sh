@@ -124,3 +124,8 @@ if [ -n "${E2E_TABELLE:-}" ]; then
     cmp -s "$work/expected.csv" "$work/tabelle.csv" || { od -c "$work/tabelle.csv" | head; fail "the table differs"; }
     echo "free survey: the series read back by zettlon-tabelle"
 fi
+
+# With E2E_SERIES_OUT, the typed series kept there for the evaluation window's road.
+if [ -n "${E2E_SERIES_OUT:-}" ]; then
+    rm -rf "$E2E_SERIES_OUT" && mkdir -p "$E2E_SERIES_OUT" && cp "$work/Umfrage"/Ergebniss*.txt "$E2E_SERIES_OUT/"
+fi

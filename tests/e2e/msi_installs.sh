@@ -65,9 +65,16 @@ start_menu_entries() { find "${menus[@]}" -maxdepth 1 -iname 'Zettlon*.lnk' 2>/d
 installed_as() { # version: exactly one installation of that version
     [ -d "$installed" ] || fail "nothing in Program Files\\Zettlon"
     diff -r "$bundle" "$installed" >"$work/diff" || { cat "$work/diff"; fail "Program Files\\Zettlon is not the bundle"; }
-    local lnk product
-    lnk=$(start_menu_entries)
-    [ "$(grep -c . <<<"$lnk")" -eq 1 ] || fail "Start menu entries: ${lnk:-none}"
+    local lnk product entries_found auswertung
+    entries_found=$(start_menu_entries)
+    [ "$(grep -c . <<<"$entries_found")" -eq 2 ] || fail "Start menu entries: ${entries_found:-none}"
+    # Zettlon's own, and one of Zettlon Auswertung beside it.
+    lnk=$(grep '/Zettlon.lnk$' <<<"$entries_found") || fail "no Start menu entry Zettlon: $entries_found"
+    auswertung=$(grep '/Zettlon Auswertung.lnk$' <<<"$entries_found") ||
+        fail "no Start menu entry Zettlon Auswertung: $entries_found"
+    { strings "$auswertung"; strings -el "$auswertung"; } >"$work/lnk"
+    grep -q -x 'C:\\Program Files\\Zettlon\\zettlon-auswertung.exe' "$work/lnk" ||
+        fail "the Start menu entry Zettlon Auswertung does not start zettlon-auswertung.exe"
     # A shortcut holds its paths in 8-bit or UTF-16 strings.
     { strings "$lnk"; strings -el "$lnk"; } >"$work/lnk"
     grep -q -x 'C:\\Program Files\\Zettlon\\zettlon.exe' "$work/lnk" || fail "the Start menu entry does not start zettlon.exe"

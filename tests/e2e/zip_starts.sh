@@ -71,6 +71,7 @@ $top/styles/
 $top/styles/qwindowsvistastyle.dll
 $top/translations/
 $top/translations/qtbase_de.qm
+$top/zettlon-auswertung.exe
 $top/zettlon-tabelle.exe
 $top/zettlon.exe"
 actual=$(cd "$folder" && find "$top" -mindepth 0 \( -type d -printf '%p/\n' -o -printf '%p\n' \) | LC_ALL=C sort)

@@ -53,13 +53,13 @@ zcat "$root/usr/share/man/man1/zettlon.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH
 zcat "$root/usr/share/man/man1/zettlon-tabelle.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH/p' | grep -q '^\.BR zettlon (1)' ||
     fail "zettlon-tabelle.1 does not name zettlon(1) under SIEHE AUCH"
 for program in "$root"/usr/bin/*; do
-    grep -q "<binary>$(basename "$program")</binary>" "$root/usr/share/metainfo/org.zettlon.Zettlon.metainfo.xml" ||
-        fail "the AppStream file does not provide $(basename "$program")"
+    grep -q "<binary>$(basename "$program")</binary>" "$root"/usr/share/metainfo/org.zettlon.*.metainfo.xml ||
+        fail "no AppStream file provides $(basename "$program")"
 done
 
 # Debian's hardening, as CMake sets it for every build: PIE, RELRO with
 # BIND_NOW, stack protector, fortified calls.
-for program in "$root/usr/bin/zettlon" "$root/usr/bin/zettlon-tabelle"; do
+for program in "$root"/usr/bin/*; do
     readelf -h "$program" | grep -q 'Type: *DYN (Position-Independent Executable' || fail "$program: not PIE"
     readelf -lW "$program" | grep -q GNU_RELRO || fail "$program: no RELRO"
     readelf -d "$program" | grep -q 'FLAGS_1.*NOW' || fail "$program: no BIND_NOW"
@@ -108,3 +108,33 @@ done
 xprop -len 100000000 -notype -f _NET_WM_ICON 32x -id "$window" _NET_WM_ICON | grep -q '0xfffdfdf8' ||
     fail "the window's icon is not Zettlon's"
 echo "package: window class $wm_class as the desktop entry names it, window icon at ${window_sizes[*]} pixels"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
+# Zettlon Auswertung beside it: its files, its entry, its window on a series.
+for f in usr/bin/zettlon-auswertung usr/share/applications/org.zettlon.Auswertung.desktop \
+    usr/share/metainfo/org.zettlon.Auswertung.metainfo.xml usr/share/man/man1/zettlon-auswertung.1.gz; do
+    [ -s "$root/$f" ] || fail "$f is not in the package"
+done
+zcat "$root/usr/share/man/man1/zettlon-auswertung.1.gz" | grep -q '^\.TH ZETTLON-AUSWERTUNG 1 ' ||
+    fail "zettlon-auswertung.1 is not a page of section 1"
+desktop=$root/usr/share/applications/org.zettlon.Auswertung.desktop
+desktop-file-validate "$desktop"
+grep -qx 'MimeType=text/plain;' "$desktop" || fail "Zettlon Auswertung is not offered for text files"
+appstreamcli validate --pedantic --strict --no-net "$root/usr/share/metainfo/org.zettlon.Auswertung.metainfo.xml"
+mkdir -p "$work/Umfrage"
+printf 'Die Auflistung der Daten beginnt.\r\nKlasse = 9b\r\n\r\nDie Auflistung der Daten ist beendet.\r\n' >"$work/Umfrage/Ergebniss1.txt"
+HOME="$work" XDG_RUNTIME_DIR="$work" env -u QT_QPA_PLATFORM "$root/usr/bin/zettlon-auswertung" \
+    "$work/Umfrage/Ergebniss1.txt" >"$work/log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 120); do
+    window=$(xdotool search --onlyvisible --name 'Umfrage/Ergebniss – Zettlon Auswertung$' 2>/dev/null | head -1) || true
+    [ -n "$window" ] && break
+    sleep 0.25
+done
+[ -n "$window" ] || { cat "$work/log"; fail "no window of the installed zettlon-auswertung on a series"; }
+wm_class=$(xprop -id "$window" WM_CLASS)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ $wm_class == *", \"$startup_class\"" ]] || fail "window class $wm_class, desktop entry StartupWMClass=$startup_class"
+echo "package: the installed zettlon-auswertung opened a series, window class $wm_class"

@@ -1,0 +1,425 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Sheet.h"
+
+#include "Cp1252.h"
+#include "FileReplace.h"
+#include "Record.h"
+#include "Report.h"
+#include "ResultSeries.h"
+#include "Series.h"
+#include "Table.h"
+#ifdef ZETTLON_WORKBOOK
+#include "Workbook.h"
+#endif
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace zettlon::auswertung {
+
+namespace {
+
+using tabelle::NewLine;
+
+bool EndsWithTxt(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string end = name.substr(name.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return end == ".txt";
+}
+
+bool Fill(const tabelle::TSeries& series, const tabelle::TQuestions& questions, TSheet& sheet,
+          const tabelle::TProgress& progress)
+{
+    sheet = TSheet{};
+    sheet.Name = series.Name;
+    sheet.Base = series.Base;
+    sheet.Folder = series.Folder;
+    sheet.Faulty = series.Faulty;
+    sheet.Problems = series.Problems;
+    sheet.Identities = series.Identities;
+    const auto order = questions.ColumnOrder();
+    std::vector<int> columnOf(order.size());
+    for (size_t c = 0; c < order.size(); ++c) {
+        columnOf[static_cast<size_t>(order[c])] = static_cast<int>(c);
+        sheet.Questions.push_back(questions.Text(order[c]));
+    }
+    std::vector<std::optional<std::string_view>> cells(order.size());
+    const size_t rows = series.Records.size();
+    for (size_t row = 0; row < rows; ++row) {
+        if (progress && row % 1024 == 0 && !progress(row, rows))
+            return false;
+        const auto& record = series.Records[row];
+        std::fill(cells.begin(), cells.end(), std::nullopt);
+        for (size_t i = 0; i < record.Size(); ++i)
+            cells[static_cast<size_t>(columnOf[static_cast<size_t>(record.Question(i))])] = record.Answer(i);
+        sheet.AddRow(record.Number);
+        for (const auto& cell : cells)
+            sheet.AddCell(cell);
+    }
+    for (const auto& problem : series.Problems)
+        if (problem.Kind == TProblem::Gap)
+            sheet.Missing += problem.To - problem.From + 1;
+    return true;
+}
+
+// The sheet as the console program's series, for its table and report.
+struct TAsSeries {
+    tabelle::TQuestions Questions;
+    std::vector<int> Columns;
+    tabelle::TSeries Series;
+};
+
+void ToSeries(const TSheet& sheet, TAsSeries& out)
+{
+    for (const auto& question : sheet.Questions)
+        out.Columns.push_back(out.Questions.Intern(question));
+    out.Series.Name = sheet.Name;
+    out.Series.Base = sheet.Base;
+    out.Series.Folder = sheet.Folder;
+    out.Series.Faulty = sheet.Faulty;
+    out.Series.Problems = sheet.Problems;
+    out.Series.Identities = sheet.Identities;
+    out.Series.Records.reserve(static_cast<size_t>(sheet.Rows()));
+    for (int row = 0; row < sheet.Rows(); ++row) {
+        tabelle::TRecord record;
+        record.Number = sheet.Numbers[static_cast<size_t>(row)];
+        for (int column = 0; column < sheet.Columns(); ++column)
+            if (const auto cell = sheet.Cell(row, column)) {
+                record.Text += *cell;
+                record.Marks.push_back({static_cast<std::uint32_t>(out.Columns[static_cast<size_t>(column)]),
+                                        static_cast<std::uint32_t>(record.Text.size())});
+            }
+        out.Series.Records.push_back(std::move(record));
+    }
+}
+
+std::string ShownAnswer(const std::optional<std::string_view>& answer)
+{
+    if (!answer)
+        return "fehlt";
+    std::string out = "\"";
+    for (const char c : tabelle::VisibleText(*answer)) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string CleanReason(std::string reason)
+{
+    while (!reason.empty() &&
+           (reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+} // namespace
+
+std::string Utf8Of(const fs::path& path)
+{
+    return platform::PathToUtf8(path);
+}
+
+fs::path PathOf(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::optional<std::string_view> TSheet::Cell(int row, int column) const
+{
+    const size_t i = static_cast<size_t>(row) * Questions.size() + static_cast<size_t>(column);
+    if (!FPresent[i])
+        return std::nullopt;
+    const size_t start = i == 0 ? 0 : FEnd[i - 1];
+    return std::string_view(FPool).substr(start, FEnd[i] - start);
+}
+
+int TSheet::RowOf(std::int32_t number) const
+{
+    const auto it = std::lower_bound(Numbers.begin(), Numbers.end(), number);
+    return it != Numbers.end() && *it == number ? static_cast<int>(it - Numbers.begin()) : -1;
+}
+
+int TSheet::ColumnOf(std::string_view question) const
+{
+    const auto it = std::find(Questions.begin(), Questions.end(), question);
+    return it == Questions.end() ? -1 : static_cast<int>(it - Questions.begin());
+}
+
+void TSheet::AddRow(std::int32_t number)
+{
+    Numbers.push_back(number);
+}
+
+void TSheet::AddCell(std::optional<std::string_view> answer)
+{
+    if (answer) {
+        if (FPool.size() + answer->size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("Die Reihe ist zu groß, um sie in einem Fenster zu zeigen.");
+        FPool += *answer;
+    }
+    FEnd.push_back(static_cast<std::uint32_t>(FPool.size()));
+    FPresent.push_back(answer.has_value());
+}
+
+bool LoadSheet(const std::string& name, TSheet& sheet, std::string& error, const tabelle::TProgress& progress)
+{
+    tabelle::TQuestions questions;
+    tabelle::TSeries series;
+    std::string messages;
+    // The files read make the first nine tenths of the way, the table the last.
+    const auto reading = [&](size_t done, size_t total) { return !progress || progress(done * 9, total * 10); };
+    if (!tabelle::LoadSeries(name, "fehlt in der Tabelle", questions, series, messages, error, reading))
+        return false;
+    const auto filling = [&](size_t done, size_t total) { return !progress || progress(total * 9 + done, total * 10); };
+    if (!Fill(series, questions, sheet, filling)) {
+        error = "abgebrochen";
+        return false;
+    }
+    return true;
+}
+
+fs::path FileOf(const TProblem& problem, const TSheet& sheet)
+{
+    return problem.File.empty() || problem.Kind == TProblem::Gap ? sheet.Folder : problem.File;
+}
+
+std::string SeriesOfFile(const std::string& file)
+{
+    const fs::path path = PathOf(file);
+    if (!EndsWithTxt(file))
+        return file;
+    // Ergebniss7.txt belongs to the series Ergebniss when its name is a record's.
+    const auto name = path.filename().native();
+    const auto stem = path.stem().native();
+    size_t digits = stem.size();
+    while (digits > 0 && stem[digits - 1] >= '0' && stem[digits - 1] <= '9')
+        --digits;
+    if (digits > 0 && stem[digits - 1] == '-')
+        --digits;
+    if (digits < stem.size()) {
+        const auto prefix = stem.substr(0, digits);
+        if (tabelle::RecordNumber(name, prefix))
+            return Utf8Of(path.parent_path() / fs::path(prefix));
+    }
+    return file;
+}
+
+TSummary Summarize(const TSheet& sheet, int column)
+{
+    TSummary summary;
+    summary.Total = sheet.Rows();
+    std::unordered_map<std::string_view, size_t> index;
+    for (int row = 0; row < sheet.Rows(); ++row) {
+        const auto cell = sheet.Cell(row, column);
+        if (!cell)
+            continue;
+        ++summary.Answered;
+        const auto [it, added] = index.emplace(*cell, summary.Tallies.size());
+        if (added)
+            summary.Tallies.push_back({std::string(*cell), 0});
+        ++summary.Tallies[it->second].Count;
+    }
+    summary.YesNo =
+        !summary.Tallies.empty() && std::all_of(summary.Tallies.begin(), summary.Tallies.end(),
+                                                [](const TTally& t) { return t.Answer == "Ja" || t.Answer == "Nein"; });
+    if (summary.YesNo) {
+        std::int64_t yes = 0, no = 0;
+        for (const auto& t : summary.Tallies)
+            (t.Answer == "Ja" ? yes : no) = t.Count;
+        summary.Tallies = {{"Ja", yes}, {"Nein", no}};
+    } else {
+        std::stable_sort(summary.Tallies.begin(), summary.Tallies.end(),
+                         [](const TTally& a, const TTally& b) { return a.Count > b.Count; });
+    }
+    return summary;
+}
+
+std::int64_t TCrossTable::RowTotal(size_t row) const
+{
+    std::int64_t sum = 0;
+    for (size_t c = 0; c < ColumnAnswers.size(); ++c)
+        sum += At(row, c);
+    return sum;
+}
+
+std::int64_t TCrossTable::ColumnTotal(size_t column) const
+{
+    std::int64_t sum = 0;
+    for (size_t r = 0; r < RowAnswers.size(); ++r)
+        sum += At(r, column);
+    return sum;
+}
+
+std::int64_t TCrossTable::Total() const
+{
+    std::int64_t sum = 0;
+    for (const auto n : Counts)
+        sum += n;
+    return sum;
+}
+
+TCrossTable CrossTabulate(const TSheet& sheet, int rowColumn, int columnColumn)
+{
+    TCrossTable cross;
+    const auto answers = [&](int column, std::vector<std::string>& out) {
+        const auto summary = Summarize(sheet, column);
+        std::unordered_map<std::string, size_t> index;
+        bool others = false;
+        for (const auto& t : summary.Tallies) {
+            if (t.Count == 0)
+                continue;
+            if (out.size() == CrossAnswers) {
+                others = true;
+                index.emplace(t.Answer, CrossAnswers);
+                continue;
+            }
+            index.emplace(t.Answer, out.size());
+            out.push_back(t.Answer);
+        }
+        if (others)
+            out.emplace_back(OtherAnswers);
+        if (summary.Unanswered() > 0)
+            out.emplace_back(NoAnswer);
+        return index;
+    };
+    const auto rows = answers(rowColumn, cross.RowAnswers);
+    const auto columns = answers(columnColumn, cross.ColumnAnswers);
+    cross.Counts.assign(cross.RowAnswers.size() * cross.ColumnAnswers.size(), 0);
+    std::string key;
+    for (int row = 0; row < sheet.Rows(); ++row) {
+        const auto a = sheet.Cell(row, rowColumn);
+        const auto b = sheet.Cell(row, columnColumn);
+        const size_t r = a ? rows.at(key.assign(*a)) : cross.RowAnswers.size() - 1;
+        const size_t c = b ? columns.at(key.assign(*b)) : cross.ColumnAnswers.size() - 1;
+        ++cross.Counts[r * cross.ColumnAnswers.size() + c];
+    }
+    return cross;
+}
+
+bool CompareEntries(const std::string& first, const std::string& second, TComparisonResult& result, std::string& error)
+{
+    result = TComparisonResult{};
+    tabelle::TQuestions questions;
+    tabelle::TSeries a, b;
+    std::string messages;
+    if (!tabelle::LoadSeries(first, "fehlt im Vergleich", questions, a, messages, error) ||
+        !tabelle::LoadSeries(second, "fehlt im Vergleich", questions, b, messages, error))
+        return false;
+    result.Faulty = !a.Faulty.empty() || !b.Faulty.empty();
+    // Pairs the records by number as the console program's check does; a
+    // number with a faulty record in either series is left out.
+    enum class TState { Absent, Faulty, Read };
+    struct TSide {
+        TState State = TState::Absent;
+        const tabelle::TRecord* Record = nullptr;
+    };
+    std::map<std::int32_t, std::pair<TSide, TSide>> numbers;
+    for (const auto& r : a.Records)
+        numbers[r.Number].first = {TState::Read, &r};
+    for (const auto n : a.Faulty)
+        numbers[n].first = {TState::Faulty, nullptr};
+    for (const auto& r : b.Records)
+        numbers[r.Number].second = {TState::Read, &r};
+    for (const auto n : b.Faulty)
+        numbers[n].second = {TState::Faulty, nullptr};
+    const auto columns = questions.ColumnOrder();
+    std::vector<std::optional<std::string_view>> left(static_cast<size_t>(questions.Count()));
+    std::vector<std::optional<std::string_view>> right(static_cast<size_t>(questions.Count()));
+    for (const auto& [n, sides] : numbers) {
+        const auto& [x, y] = sides;
+        if (x.State == TState::Faulty || y.State == TState::Faulty)
+            continue;
+        if (x.State != TState::Read || y.State != TState::Read) {
+            TDifference d;
+            d.Number = n;
+            d.First = x.State == TState::Read ? "vorhanden" : "fehlt";
+            d.Second = y.State == TState::Read ? "vorhanden" : "fehlt";
+            d.Line = "Fragebogen " + DecimalForm(n) + " fehlt in \"" + (x.State == TState::Absent ? a : b).Name + "\"";
+            result.Differences.push_back(std::move(d));
+            continue;
+        }
+        ++result.Compared;
+        std::fill(left.begin(), left.end(), std::nullopt);
+        std::fill(right.begin(), right.end(), std::nullopt);
+        for (size_t i = 0; i < x.Record->Size(); ++i)
+            left[static_cast<size_t>(x.Record->Question(i))] = x.Record->Answer(i);
+        for (size_t i = 0; i < y.Record->Size(); ++i)
+            right[static_cast<size_t>(y.Record->Question(i))] = y.Record->Answer(i);
+        for (const int q : columns) {
+            const auto& l = left[static_cast<size_t>(q)];
+            const auto& r = right[static_cast<size_t>(q)];
+            if ((!l && !r) || (l && r && *l == *r))
+                continue;
+            TDifference d;
+            d.Number = n;
+            d.Question = questions.Text(q);
+            d.First = ShownAnswer(l);
+            d.Second = ShownAnswer(r);
+            d.Line = "Fragebogen " + DecimalForm(n) + ", " + d.Question + ": " + d.First + " / " + d.Second;
+            result.Differences.push_back(std::move(d));
+        }
+    }
+    return true;
+}
+
+std::string CsvOf(const TSheet& sheet, char separator)
+{
+    TAsSeries as;
+    ToSeries(sheet, as);
+    return tabelle::CsvTable(as.Questions, as.Columns, as.Series.Records, separator);
+}
+
+std::string ReportOf(const TSheet& sheet)
+{
+    TAsSeries as;
+    ToSeries(sheet, as);
+    return tabelle::HtmlReport(as.Series, as.Questions, as.Columns);
+}
+
+#ifdef ZETTLON_WORKBOOK
+bool WorkbookOf(const TSheet& sheet, std::string& bytes, std::string& error)
+{
+    TAsSeries as;
+    ToSeries(sheet, as);
+    return tabelle::XlsxWorkbook(
+        as.Questions, as.Columns, as.Series.Records,
+        tabelle::SheetName(Utf8Of(sheet.Base.has_filename() ? sheet.Base.filename() : sheet.Base)), bytes, error);
+}
+#endif
+
+bool IsRecordOf(const fs::path& target, const TSheet& sheet)
+{
+    tabelle::TSeries series;
+    series.Base = sheet.Base;
+    series.Folder = sheet.Folder;
+    series.Identities = sheet.Identities;
+    return tabelle::IsRecordOf(target, series);
+}
+
+bool SaveBeside(const fs::path& target, std::string_view bytes, const TSheet& sheet, std::string& error)
+{
+    const std::string shown = Utf8Of(platform::FullPath(target));
+    if (IsRecordOf(target, sheet)) {
+        error = "Die Datei \"" + shown + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
+        return false;
+    }
+    const auto outcome = platform::ReplaceFileDurably(target, bytes);
+    if (outcome.Result == platform::TReplaceResult::Done)
+        return true;
+    error = "Die Datei \"" + shown + "\" kann nicht " +
+            (outcome.Result == platform::TReplaceResult::CreateFailed ? "erstellt" : "geschrieben") +
+            " werden: " + CleanReason(outcome.Reason) + ".";
+    return false;
+}
+
+} // namespace zettlon::auswertung

@@ -1,0 +1,653 @@
+// SPDX-FileCopyrightText: 2026 Zettlon contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The evaluation window on real record files in a folder with a Greek and
+// Cyrillic name: its table, sorting, filter and copy, the summaries and their
+// picture, the cross table, the problems, the double entry, the live update
+// and the refusal to write over a record.
+
+#include "Chart.h"
+#include "FrozenTable.h"
+#include "MainWindow.h"
+#include "Modal.h"
+#include "SeriesModel.h"
+#include "Sheet.h"
+#include "Tool.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+using namespace zettlon::auswertung;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFirst = "Die Auflistung der Daten beginnt.";
+const std::string kLast = "Die Auflistung der Daten ist beendet.";
+
+// A record as the window program writes it (Windows-1252, CR LF).
+std::string Record(std::initializer_list<std::string> answers)
+{
+    std::string text = kFirst + "\r\n";
+    for (const auto& a : answers)
+        text += a + "\r\n";
+    return text + "\r\n" + kLast + "\r\n";
+}
+
+void Put(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+std::string Get(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// Answers the next modal dialog: a file dialog with the name typed and
+// accepted, a message box read and closed.
+struct TAnswers {
+    QStringList Messages;
+    QString FileToChoose;
+    QString FilterToChoose;
+    TAnswers()
+    {
+        zettlon::ui::AnswerModals([this](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                Messages << box->text();
+                box->accept();
+            } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                if (!FilterToChoose.isEmpty())
+                    files->selectNameFilter(FilterToChoose);
+                files->selectFile(FileToChoose);
+                static_cast<QDialog*>(files)->accept();
+            } else {
+                dialog.reject();
+            }
+        });
+    }
+    ~TAnswers() { zettlon::ui::AnswerModals({}); }
+};
+
+} // namespace
+
+class TAuswertungTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FScratch;
+    QString FFolder;
+
+    QString In(const QString& name) const { return FFolder + QLatin1Char('/') + name; }
+    // A path as the window and the console program name it.
+    static QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+    // The window with the series open, read to its end.
+    std::unique_ptr<TMainWindow> Open(const QString& file)
+    {
+        auto window = std::make_unique<TMainWindow>();
+        window->show();
+        window->OpenSeries(file);
+        if (!QTest::qWaitFor([&] { return !window->Busy() && window->Model()->Sheet(); }, 10000))
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Inside the build folder, never elsewhere.
+        FScratch = std::make_unique<QTemporaryDir>(QStringLiteral(ZETTLON_TEST_SCRATCH "/auswertung-XXXXXX"));
+        QVERIFY(FScratch->isValid());
+    }
+
+    void init()
+    {
+        static int n = 0;
+        FFolder = FScratch->filePath(QStringLiteral("Umfrage Ωμέγα Учитель %1").arg(++n));
+        QVERIFY(QDir().mkpath(FFolder));
+        Put(In("Ergebniss1.txt"), Record({"Klasse = 9b", "Alter = 15", "W\xFCnsche = mehr Sport", "Raucher = Nein"}));
+        Put(In("Ergebniss2.txt"),
+            Record({"Klasse = 10a", "Alter = 9", "W\xFCnsche = \"Ruhe\"; Pausen", "Raucher = Ja"}));
+        // Edited in the preview: LF line ends, the last one removed; a control character.
+        Put(In("Ergebniss3.txt"), kFirst + "\nKlasse = 9b\nAlter = 100\nW\xFCnsche = Tab\there\x01\n\n" + kLast);
+        Put(In("Ergebniss5.txt"), Record({"Klasse = 9B", "Raucher = Nein"}));
+        Put(In("Ergebniss6.txt"), "kein Fragebogen\r\n");
+        Put(In("notizen.txt"), "nichts\r\n");
+    }
+
+    void SeriesNamedByAnyOfItsFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("series");
+        QTest::newRow("a record") << "/a/Ergebniss7.txt"
+                                  << "/a/Ergebniss";
+        QTest::newRow("a negative number") << "/a/Ergebniss-3.txt"
+                                           << "/a/Ergebniss";
+        QTest::newRow("the name chosen at the start") << "/a/Ergebniss.txt"
+                                                      << "/a/Ergebniss.txt";
+        QTest::newRow("not the program's decimal form") << "/a/Ergebniss07.txt"
+                                                        << "/a/Ergebniss07.txt";
+        QTest::newRow("a base path") << "/a/Ergebniss"
+                                     << "/a/Ergebniss";
+        QTest::newRow("digits only") << "/a/12.txt"
+                                     << "/a/";
+    }
+    void SeriesNamedByAnyOfItsFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, series);
+        QCOMPARE(QString::fromStdString(SeriesOfFile(Utf8(Native(file)))), Native(series));
+    }
+
+    void TableHoldsTheRecordsAsTheyStand()
+    {
+        const auto window = Open(In("Ergebniss2.txt"));
+        QVERIFY(window);
+        auto* model = window->Model();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->columnCount(), 5);
+        QStringList headers;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headers << model->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, QStringList({"Nummer", "Klasse", "Alter", "Wünsche", "Raucher"}));
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(model->index(3, 0).data().toString(), QStringLiteral("5"));
+        QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("\"Ruhe\"; Pausen"));
+        // Control characters shown as their pictures; a missing answer empty.
+        QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("Tab\u2409here\u2401"));
+        QCOMPARE(model->index(2, 4).data().toString(), QString());
+        QCOMPARE(window->windowTitle(), Native(In("Ergebniss")) + QStringLiteral(" – Zettlon Auswertung"));
+        QCOMPARE(window->StatusText()->text(), QStringLiteral("4 Fragebögen, 1 fehlerhafte Datei, 1 fehlende Nummer"));
+        // The number column stays in view, whatever is scrolled.
+        auto* frozen = window->Table()->Frozen();
+        QVERIFY(frozen->isVisible());
+        QVERIFY(!frozen->isColumnHidden(0));
+        QVERIFY(frozen->isColumnHidden(1));
+        window->Table()->horizontalScrollBar()->setValue(window->Table()->horizontalScrollBar()->maximum());
+        QCOMPARE(frozen->geometry().left(), window->Table()->frameWidth());
+    }
+
+    void SortsNumbersAsNumbersAndTextsAsTexts_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("Alter ascending, missing last") << 2 << int(Qt::AscendingOrder) << "2,1,3,5";
+        QTest::newRow("Alter descending, missing last") << 2 << int(Qt::DescendingOrder) << "3,1,2,5";
+        QTest::newRow("Klasse ascending, case apart") << 1 << int(Qt::AscendingOrder) << "2,1,3,5";
+        QTest::newRow("Nummer descending") << 0 << int(Qt::DescendingOrder) << "5,3,2,1";
+    }
+    void SortsNumbersAsNumbersAndTextsAsTexts()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QString, numbers);
+        const auto window = Open(In("Ergebniss.txt"));
+        QVERIFY(window);
+        window->Table()->sortByColumn(column, Qt::SortOrder(order));
+        QStringList shown;
+        for (int r = 0; r < window->Model()->rowCount(); ++r)
+            shown << window->Model()->index(r, 0).data().toString();
+        // 10a before 9b as text (the collation of the user's language); 9b and 9B in the order read.
+        if (column == 1)
+            QCOMPARE(shown.first(), QStringLiteral("2"));
+        else
+            QCOMPARE(shown.join(QLatin1Char(',')), numbers);
+    }
+
+    void FilterFindsTextInAnyCellWhateverItsCase()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QTest::keyClicks(window->FilterField(), QStringLiteral("9B"));
+        QCOMPARE(window->Model()->rowCount(), 3);
+        window->FilterField()->setText(QStringLiteral("WÜNSCHE"));
+        QCOMPARE(window->Model()->rowCount(), 0);
+        window->FilterField()->setText(QStringLiteral("SPORT"));
+        QCOMPARE(window->Model()->rowCount(), 1);
+        QCOMPARE(window->Model()->index(0, 0).data().toString(), QStringLiteral("1"));
+        QVERIFY(window->StatusText()->text().endsWith(QStringLiteral("gefiltert: 1 Zeile")));
+        window->FilterField()->clear();
+        QCOMPARE(window->Model()->rowCount(), 4);
+    }
+
+    void CopiesCellsAsTabSeparatedText()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        auto* table = window->Table();
+        table->sortByColumn(2, Qt::DescendingOrder); // 3 (100), 1 (15), 2 (9), 5
+        table->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        table->selectionModel()->select(QItemSelection(window->Model()->index(0, 0), window->Model()->index(2, 3)),
+                                        QItemSelectionModel::Select);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3\t9b\t100\t\"Tab\there\u0001\"\r\n"
+                                                                   "1\t9b\t15\tmehr Sport\r\n"
+                                                                   "2\t10a\t9\t\"\"\"Ruhe\"\"; Pausen\"\r\n"));
+        // Ctrl+A takes the whole table.
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 4);
+    }
+
+    void SummariesCountEveryAnswer()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        const auto& sheet = *window->Model()->Sheet();
+        const auto smoker = Summarize(sheet, sheet.ColumnOf("Raucher"));
+        QVERIFY(smoker.YesNo);
+        QCOMPARE(smoker.Total, 4);
+        QCOMPARE(smoker.Tallies[0].Count, 1); // Ja
+        QCOMPARE(smoker.Tallies[1].Count, 2); // Nein
+        QCOMPARE(smoker.Unanswered(), 1);
+        const auto form = Summarize(sheet, sheet.ColumnOf("Klasse"));
+        QVERIFY(!form.YesNo);
+        QCOMPARE(form.Tallies.size(), size_t(3));
+        QCOMPARE(QString::fromStdString(form.Tallies[0].Answer), QStringLiteral("9b"));
+        QCOMPARE(form.Tallies[0].Count, 2);
+        QCOMPARE(QString::fromStdString(form.Tallies[1].Answer), QStringLiteral("10a")); // first met of the ones
+        const auto bars = BarsOf(Summarize(sheet, sheet.ColumnOf("Alter")));
+        QCOMPARE(bars.size(), size_t(4)); // three ages and "ohne Antwort"
+        QCOMPARE(bars.back().Label, QStringLiteral("ohne Antwort"));
+        QCOMPARE(bars.back().Count, 1);
+    }
+
+    void YesNoPictureHasItsBarsByTheirCounts()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        window->Question()->setCurrentText(QStringLiteral("Raucher"));
+        QCOMPARE(window->Chart()->Question(), QStringLiteral("Raucher"));
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage picture = window->Chart()->Picture();
+            picture.setDevicePixelRatio(1);
+            if (ratio == 2.0)
+                picture = window->Chart()->grab().toImage();
+            // The length of each bar, in pixels of its colour, on the row where it is longest.
+            const auto longest = [&](unsigned colour) {
+                int best = 0;
+                for (int y = 0; y < picture.height(); ++y) {
+                    int run = 0;
+                    for (int x = 0; x < picture.width(); ++x)
+                        if ((picture.pixel(x, y) & 0xffffff) == colour)
+                            ++run;
+                    best = std::max(best, run);
+                }
+                return best;
+            };
+            const int yes = longest(YesColour), no = longest(NoColour), none = longest(NoAnswerColour);
+            QVERIFY2(yes > 10, qPrintable(QString::number(yes)));
+            QVERIFY(std::abs(no - 2 * yes) <= 2);
+            QVERIFY(std::abs(none - yes) <= 1);
+        }
+        // Copied as a picture when it has the keyboard.
+        window->Chart()->setFocus();
+        window->Copy();
+        QCOMPARE(QApplication::clipboard()->image().isNull(), false);
+    }
+
+    void CrossTableCountsEachPair()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        const auto& sheet = *window->Model()->Sheet();
+        const auto cross = CrossTabulate(sheet, sheet.ColumnOf("Klasse"), sheet.ColumnOf("Raucher"));
+        QCOMPARE(cross.RowAnswers, (std::vector<std::string>{"9b", "10a", "9B"}));
+        QCOMPARE(cross.ColumnAnswers, (std::vector<std::string>{"Ja", "Nein", "ohne Antwort"}));
+        QCOMPARE(cross.Counts, (std::vector<std::int64_t>{0, 1, 1, 1, 0, 0, 0, 1, 0}));
+        QCOMPARE(cross.RowTotal(0), 2);
+        QCOMPARE(cross.ColumnTotal(1), 2);
+        QCOMPARE(cross.Total(), 4);
+        // In the window with row percentages and totals.
+        window->CrossRows()->setCurrentText(QStringLiteral("Klasse"));
+        window->CrossColumns()->setCurrentText(QStringLiteral("Raucher"));
+        auto* table = window->Cross();
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(table->columnCount(), 4);
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("1 (50,0\u00A0%)"));
+        QCOMPARE(table->item(3, 3)->text(), QStringLiteral("4 (100,0\u00A0%)"));
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Summe"));
+        const QString saved = In("kreuz.csv");
+        QVERIFY(window->SaveCross(saved, ';'));
+        const std::string csv = Get(saved);
+        QVERIFY(csv.rfind("\xEF\xBB\xBFKlasse / Raucher;Ja;Nein;ohne Antwort;Summe\r\n9b;0;1;1;2\r\n", 0) == 0);
+        QVERIFY(csv.find("Summe;1;2;1;4\r\n") != std::string::npos);
+    }
+
+    void ProblemsNameEveryFaultyFileAndGap()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        auto* list = window->Problems();
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(),
+                 QStringLiteral("Hinweis: In der Reihe \"%1\" fehlt der Fragebogen 4.").arg(Native(In("Ergebniss"))));
+        QVERIFY(list->item(1)->text().startsWith(
+            QStringLiteral("Fehler: %1, Zeile 1: ").arg(Native(In("Ergebniss6.txt")))));
+        QVERIFY(list->item(1)->text().endsWith(QStringLiteral("; Fragebogen 6 fehlt in der Tabelle.")));
+        QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), Native(In("Ergebniss6.txt")));
+        QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), Native(FFolder));
+        QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list)), QStringLiteral("&Probleme (2)"));
+#ifndef _WIN32
+        // A file named as a record that is no regular file is named, not read.
+        QCOMPARE(mkfifo(Utf8(In("Ergebniss7.txt")).c_str(), 0600), 0);
+        QSignalSpy shown(window.get(), &TMainWindow::SheetShown);
+        window->ReadAgain();
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(list->count(), 3);
+        QVERIFY(list->item(2)->text().contains(Native(In("Ergebniss7.txt"))));
+        QCOMPARE(list->item(2)->data(Qt::UserRole).toString(), Native(In("Ergebniss7.txt")));
+        QCOMPARE(window->Model()->rowCount(), 4);
+#endif
+    }
+
+    void SavedTableIsTheConsoleProgramsTable_data()
+    {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("semicolon") << ';' << ";";
+        QTest::newRow("comma") << ',' << ",";
+        QTest::newRow("tab") << '\t' << "tab";
+    }
+    void SavedTableIsTheConsoleProgramsTable()
+    {
+        QFETCH(char, separator);
+        QFETCH(QString, option);
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        const QString saved = In("tabelle.csv");
+        QVERIFY(window->SaveTable(saved, separator));
+        std::string out, err;
+        zettlon::tabelle::Run({"--trennzeichen", Utf8(option), Utf8(Native(In("Ergebniss")))}, out, err);
+        QCOMPARE(Get(saved), out);
+        const QString report = In("bericht.html");
+        QVERIFY(window->SaveReport(report));
+        std::string console;
+        zettlon::tabelle::Run({"--bericht", Utf8(In("konsole.html")), Utf8(Native(In("Ergebniss")))}, out, err);
+        QCOMPARE(Get(report), Get(In("konsole.html")));
+    }
+
+#ifdef ZETTLON_WORKBOOK
+    void WorkbookIsTheLibrarysWorkbook()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TAnswers answers;
+        answers.FileToChoose = In("mappe");
+        answers.FilterToChoose = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(answers.Messages.isEmpty());
+        std::string out, err;
+        QCOMPARE(zettlon::tabelle::Run({"-o", Utf8(In("konsole.xlsx")), Utf8(Native(In("Ergebniss")))}, out, err), 1);
+        const std::string workbook = Get(In("mappe.xlsx"));
+        QVERIFY(workbook.rfind("PK", 0) == 0);
+        QCOMPARE(workbook.size(), Get(In("konsole.xlsx")).size());
+        // Never over a record either.
+        QVERIFY(!window->SaveWorkbook(In("Ergebniss2.txt")));
+        QCOMPARE(answers.Messages.size(), 1);
+    }
+#endif
+
+    void TableIsSavedThroughItsDialogWithTheFiltersSeparator()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TAnswers answers;
+        answers.FileToChoose = In("komma");
+        answers.FilterToChoose = QStringLiteral("CSV mit Komma (*.csv)");
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(answers.Messages.isEmpty());
+        const std::string csv = Get(In("komma.csv"));
+        QVERIFY(csv.rfind("\xEF\xBB\xBFNummer,Klasse,Alter,Wünsche,Raucher\r\n", 0) == 0);
+    }
+
+    void NeverWritesOverARecord()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        TAnswers answers;
+        const std::string before = Get(In("Ergebniss2.txt"));
+        // By its own name, by another spelling of its folder, by a hard link and a symbolic link.
+        const auto path = [](const QString& file) {
+            const std::string utf8 = Utf8(file);
+            return fs::path(std::u8string(utf8.begin(), utf8.end()));
+        };
+        fs::create_hard_link(path(In("Ergebniss2.txt")), path(In("zweiter Name.csv")));
+        QStringList targets = {In("Ergebniss2.txt"), FFolder + QStringLiteral("/./Ergebniss2.txt"),
+                               In("Ergebniss6.txt"), In("zweiter Name.csv")};
+#ifndef _WIN32
+        fs::create_symlink(path(In("Ergebniss2.txt")), path(In("verweis.csv")));
+        targets << In("verweis.csv");
+#endif
+        for (const auto& target : targets) {
+            QVERIFY2(!window->SaveTable(target, ';'), qPrintable(target));
+            QVERIFY(!window->SaveReport(target));
+            QVERIFY(!window->SavePdf(target));
+        }
+        QCOMPARE(Get(In("Ergebniss2.txt")), before);
+        QCOMPARE(answers.Messages.size(), targets.size() * 3);
+        QVERIFY(answers.Messages.first().endsWith(
+            QStringLiteral("ist eine Fragebogendatei der Reihe und wird nicht überschrieben.")));
+        // A file beside the records is written.
+        QVERIFY(window->SaveTable(In("Ergebniss.csv"), ';'));
+    }
+
+    void FailureToWriteIsReported()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        TAnswers answers;
+        QVERIFY(!window->SaveTable(In("kein Ordner/tabelle.csv"), ';'));
+        QCOMPARE(answers.Messages.size(), 1);
+        QVERIFY(answers.Messages.first().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: ")
+                                                        .arg(Native(In("kein Ordner/tabelle.csv")))));
+    }
+
+    void PdfAndPictureAreWritten()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QVERIFY(window->SavePdf(In("übersicht.pdf")));
+        QVERIFY(Get(In("übersicht.pdf")).rfind("%PDF-", 0) == 0);
+        QVERIFY(window->SavePicture(In("bild.png")));
+        QImage picture;
+        QVERIFY(picture.load(In("bild.png")));
+        QCOMPARE(picture.width(), window->Chart()->width() * window->devicePixelRatio());
+    }
+
+    void SecondEntryIsComparedAsTheConsoleProgramDoes()
+    {
+        const QString second = FFolder + QStringLiteral("/Ben");
+        QVERIFY(QDir().mkpath(second));
+        Put(second + QStringLiteral("/Ergebniss1.txt"),
+            Record({"Klasse = 9d", "Alter = 15", "W\xFCnsche = mehr Sport", "Raucher = Nein"}));
+        Put(second + QStringLiteral("/Ergebniss2.txt"), Record({"Klasse = 10a", "Alter = 9", "Raucher = Ja"}));
+        Put(second + QStringLiteral("/Ergebniss4.txt"), Record({"Klasse = 9b"}));
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QSignalSpy compared(window.get(), &TMainWindow::Compared);
+        window->CompareWith(second + QStringLiteral("/Ergebniss1.txt"));
+        QVERIFY(compared.wait(10000));
+        auto* list = window->Differences();
+        // The console program's lines, one per difference, in its order.
+        std::string out, err;
+        zettlon::tabelle::Run({"--vergleiche", Utf8(Native(In("Ergebniss"))), Utf8(Native(second + "/Ergebniss"))}, out,
+                              err);
+        const QStringList lines =
+            QString::fromStdString(out).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        QCOMPARE(list->rowCount(), lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(list->item(i, 0)->toolTip(), lines[i]);
+        QCOMPARE(list->rowCount(), 5);
+        QCOMPARE(list->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("Klasse"));
+        QCOMPARE(list->item(0, 2)->text(), QStringLiteral("\"9b\""));
+        QCOMPARE(list->item(0, 3)->text(), QStringLiteral("\"9d\""));
+        QCOMPARE(list->item(1, 3)->text(), QStringLiteral("fehlt"));
+        // The cells marked; choosing a difference selects its cell.
+        auto* model = window->Model();
+        QVERIFY(model->Marked(model->IndexOf(1, QStringLiteral("Klasse"))));
+        QVERIFY(!model->Marked(model->IndexOf(1, QStringLiteral("Alter"))));
+        list->setCurrentCell(1, 0);
+        QCOMPARE(window->Table()->currentIndex(), model->IndexOf(2, QStringLiteral("Wünsche")));
+        QVERIFY(window->DifferenceSummary()->text().contains(QStringLiteral("5 Unterschiede")));
+        // The same series against itself: said plainly.
+        window->CompareWith(In("Ergebniss1.txt"));
+        QVERIFY(compared.wait(10000));
+        QCOMPARE(list->rowCount(), 0);
+        QVERIFY(window->DifferenceSummary()->text().startsWith(QStringLiteral("Keine Unterschiede: 4 Fragebögen")));
+    }
+
+    void RecordsSavedWhileOpenAppear()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        window->Table()->setCurrentIndex(window->Model()->IndexOf(2, QStringLiteral("Klasse")));
+        QSignalSpy shown(window.get(), &TMainWindow::SheetShown);
+        Put(In("Ergebniss4.txt"), Record({"Klasse = 9a", "Neu = Ja"}));
+        QVERIFY(shown.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(window->Model()->rowCount(), 5, 10000);
+        QCOMPARE(window->Model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Neu"));
+        QCOMPARE(window->Problems()->count(), 1); // the gap is gone
+        // The keyboard's cell stays where it was.
+        QCOMPARE(window->Table()->currentIndex(), window->Model()->IndexOf(2, QStringLiteral("Klasse")));
+    }
+
+    void OpensThroughItsDialog()
+    {
+        auto window = std::make_unique<TMainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TAnswers answers;
+        answers.FileToChoose = In("Ergebniss3.txt");
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return window->Model()->rowCount() == 4; }, 10000));
+        QVERIFY(answers.Messages.isEmpty());
+        // A series without any record is said so.
+        answers.FileToChoose = In("notizen.txt");
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !answers.Messages.isEmpty(); }, 10000));
+        QVERIFY(answers.Messages.first().startsWith(
+            QStringLiteral("Die Reihe \"%1\" hat keine Fragebogendatei").arg(Native(In("notizen.txt")))));
+        QCOMPARE(window->Model()->rowCount(), 4);
+    }
+
+    void OpensAFileDroppedOnIt()
+    {
+        TMainWindow window;
+        window.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(In("Ergebniss5.txt"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QVERIFY(QTest::qWaitFor([&] { return window.Model()->rowCount() == 4; }, 10000));
+        QCOMPARE(window.windowTitle(), Native(In("Ergebniss")) + QStringLiteral(" – Zettlon Auswertung"));
+    }
+
+    void ReadingALargeSeriesKeepsTheWindowResponsive()
+    {
+        // 20,000 records: the window's thread must never stall while they are read.
+        const QString folder = FFolder + QStringLiteral("/gross");
+        QVERIFY(QDir().mkpath(folder));
+        for (int n = 1; n <= 20000; ++n)
+            Put(folder + QStringLiteral("/R%1.txt").arg(n),
+                Record({"Klasse = " + std::to_string(n % 7), "Name = " + std::to_string(n),
+                        "Raucher = " + std::string(n % 3 ? "Nein" : "Ja")}));
+        TMainWindow window;
+        window.show();
+        QElapsedTimer clock;
+        qint64 last = 0, worst = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        connect(&tick, &QTimer::timeout, [&] {
+            worst = std::max(worst, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        tick.start();
+        window.OpenSeries(folder + QStringLiteral("/R1.txt"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return window.Progress()->isVisible() || window.Model()->rowCount() > 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return window.Model()->rowCount() == 20000; }, 60000));
+        tick.stop();
+        qInfo("longest stall of the window's thread: %lld ms", static_cast<long long>(worst));
+        QVERIFY2(worst < 250, qPrintable(QString::number(worst)));
+        QVERIFY(!window.Progress()->isVisible());
+        // A question of free texts crossed: its 20 most frequent answers, then the others together.
+        const auto& sheet = *window.Model()->Sheet();
+        const auto cross = CrossTabulate(sheet, sheet.ColumnOf("Name"), sheet.ColumnOf("Klasse"));
+        QCOMPARE(cross.RowAnswers.size(), size_t(21));
+        QCOMPARE(QString::fromStdString(cross.RowAnswers.back()), QStringLiteral("übrige Antworten"));
+        QCOMPARE(cross.RowTotal(20), 20000 - 20);
+        QCOMPARE(cross.Total(), 20000);
+    }
+
+    void CancelledReadingShowsNothing()
+    {
+        const QString folder = FFolder + QStringLiteral("/abbruch");
+        QVERIFY(QDir().mkpath(folder));
+        for (int n = 1; n <= 3000; ++n)
+            Put(folder + QStringLiteral("/R%1.txt").arg(n), Record({"Klasse = 9"}));
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        // Cancelled before the window's thread takes anything back from the reading.
+        window->OpenSeries(folder + QStringLiteral("/R1.txt"));
+        QVERIFY(window->Busy());
+        window->CancelButton()->click();
+        QVERIFY(!window->Busy());
+        QTest::qWait(1500);
+        QCOMPARE(window->Model()->rowCount(), 4);
+        QCOMPARE(window->windowTitle(), Native(In("Ergebniss")) + QStringLiteral(" – Zettlon Auswertung"));
+    }
+};
+
+QTEST_MAIN(TAuswertungTest)
+#include "AuswertungTest.moc"
