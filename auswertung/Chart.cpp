@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zettlon::auswertung {
 
@@ -108,7 +109,10 @@ void PaintChart(QPainter& painter, const QRect& area, const QString& question, c
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
                          metrics.elidedText(bar.Label, Qt::ElideRight, labelWidth));
         const int length =
-            summary.Total > 0 ? static_cast<int>(static_cast<double>(barSpace) * bar.Count / summary.Total + 0.5) : 0;
+            summary.Total > 0
+                ? static_cast<int>(std::lround(static_cast<double>(barSpace) * static_cast<double>(bar.Count) /
+                                               static_cast<double>(summary.Total)))
+                : 0;
         const QRect barRect(barLeft, y + (m.Row - m.Bar) / 2, length, m.Bar);
         if (length > 0)
             painter.fillRect(barRect, QColor::fromRgb(bar.Colour));

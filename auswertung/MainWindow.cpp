@@ -114,10 +114,10 @@ char SeparatorOf(const QString& filter)
 // The chosen name with the filter's extension when it has none.
 QString WithExtension(QString file, const QString& filter)
 {
-    const int open = filter.indexOf(QLatin1String("(*."));
+    const qsizetype open = filter.indexOf(QLatin1String("(*."));
     if (open < 0 || !QFileInfo(file).suffix().isEmpty())
         return file;
-    const int end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), open + 3);
+    const qsizetype end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), open + 3);
     return file + filter.mid(open + 2, end - open - 2);
 }
 

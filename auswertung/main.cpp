@@ -8,6 +8,8 @@
 #include "SaveDialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,8 +22,14 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZETTLON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Auswertung"));
     zettlon::ui::KeepDialogStateToTheRun();
-    // Zettlon's icon where the desktop has it installed.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zettlon.Zettlon")));
+    // Zettlon's icon as the desktop has it installed, else the one the program
+    // carries (:/icon/<size>.png), up to the largest size a window manager draws.
+    QIcon icon = QIcon::fromTheme(QStringLiteral("org.zettlon.Zettlon"));
+    if (icon.isNull())
+        for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+            if (file.baseName().toInt() <= 64)
+                icon.addFile(file.filePath());
+    QApplication::setWindowIcon(icon);
     // The dialogs Qt brings in German, as the window is.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTranslator translator;

@@ -89,8 +89,8 @@ wait_active() {
 }
 shown_windows() { echo " $(xdotool search --onlyvisible --name '.*' 2>/dev/null | tr '\n' ' ') "; }
 clipboard() { xclip -selection clipboard -o 2>/dev/null; }
-expect_clipboard() { # what, expected bytes as printf format
-    printf "$2" >"$work/expected"
+expect_clipboard() { # what, expected bytes in backslash escapes
+    printf '%b' "$2" >"$work/expected"
     # Wine hands Windows' CR LF in the clipboard to X as LF.
     [[ $program == *.exe ]] && sed -i 's/\r$//' "$work/expected"
     for _ in $(seq 20); do
