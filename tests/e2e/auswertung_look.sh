@@ -47,7 +47,7 @@ photograph() { # name, environment...
     local name=$1 window
     shift
     start_desktop || fail "no X server with a window manager"
-    env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de "$@" \
+    env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work" LANGUAGE=de "$@" \
         "$program" "$work/Umfrage/Ergebniss1.txt" >"$work/$name.log" 2>&1 &
     app=$!
     window=""

@@ -82,7 +82,7 @@ wait "$app" 2>/dev/null || true
 stop_desktop
 unset wm xvfb # ended; the exit stops only what comes next
 start_xvfb || fail "no X server"
-env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de "$program" >"$work/log" 2>&1 &
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work" LANGUAGE=de "$program" >"$work/log" 2>&1 &
 app=$!
 window=$(wait_main_window 60) || { cat "$work/log"; fail "no main window without a window manager"; }
 place=""

@@ -28,7 +28,7 @@ fits=()
 check() { # name scale screen_width screen_height [environment...]
     local name=$1 scale=$2 width=$3 height=$4 extents left right top bottom outer_w outer_h drawn now
     shift 4
-    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR HOME="$home" XDG_RUNTIME_DIR="$work/home" LANGUAGE=de "$@" \
+    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR HOME="$home" XDG_RUNTIME_DIR="$work" LANGUAGE=de "$@" \
         "${run[@]}" >"$work/$name.log" 2>&1 &
     app=$!
     window=$(wait_main_window 120) || { cat "$work/$name.log"; fail "$name: no main window"; }
