@@ -437,12 +437,17 @@ bool TMainWindow::Busy() const
     return FReader->Busy() || FComparer->Busy();
 }
 
+// The open series' folder, where the file dialogs start; empty without one.
+QString TMainWindow::DialogFolder() const
+{
+    if (!FModel->Sheet())
+        return {};
+    return PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder));
+}
+
 QString TMainWindow::AskOpen(const QString& title)
 {
-    const QString folder =
-        FModel->Sheet()
-            ? PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder))
-            : QString();
+    const QString folder = DialogFolder();
     if (UsesSystemFileDialog())
         return RunSystemFileDialog(this, false, title, folder, {QStringLiteral("Fragebogendateien (*.txt)")}, nullptr);
     QFileDialog dialog(this, title);
@@ -452,9 +457,8 @@ QString TMainWindow::AskOpen(const QString& title)
     // names it too, though no file has it.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Fragebogendateien (*.txt)"));
-    if (FModel->Sheet())
-        dialog.setDirectory(
-            PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder)));
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     const int result = ui::RunModal(dialog);
     // The keyboard back in the window at once, whatever the window manager does.
     activateWindow();
@@ -465,11 +469,8 @@ QString TMainWindow::AskOpen(const QString& title)
 
 QString TMainWindow::AskSave(const QString& title, const QStringList& filters, QString* chosenFilter)
 {
+    const QString folder = DialogFolder();
     if (UsesSystemFileDialog()) {
-        const QString folder =
-            FModel->Sheet() ? PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".")
-                                                                                          : FModel->Sheet()->Folder))
-                            : QString();
         QString filter = filters.first();
         const QString file = RunSystemFileDialog(this, true, title, folder, filters, &filter);
         if (chosenFilter)
@@ -481,9 +482,8 @@ QString TMainWindow::AskSave(const QString& title, const QStringList& filters, Q
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
-    if (FModel->Sheet())
-        dialog.setDirectory(
-            PathText(platform::FullPath(FModel->Sheet()->Folder.empty() ? fs::path(".") : FModel->Sheet()->Folder)));
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     const int result = ui::RunModal(dialog);
     activateWindow();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -109,6 +109,7 @@ private:
     void Watch();
     void UpdateActions();
     void ShowFailure(const QString& message);
+    QString DialogFolder() const;
     QString AskOpen(const QString& title);
     QString AskSave(const QString& title, const QStringList& filters, QString* chosenFilter);
     void ChooseSaveTable();

@@ -13,6 +13,7 @@
 // series. Last, one record of 160,000 lines against one of 16,000: reading
 // must grow with the size, not faster.
 
+#include "Surveys.h"
 #include "Tool.h"
 
 #include <algorithm>
@@ -85,19 +86,15 @@ TShape Shape(int questions)
         shape.YesNoQuestions = {"Zufrieden?", "Wieder dabei?"};
     } else if (questions == 18) {
         shape.Name = "18 questions (teacher survey)";
-        shape.TextQuestions = {"TanNummer",
-                               "WarumSelbsAustausch",
-                               "WelcheErfahrungenSelbst",
-                               "WelcheSchlechtenErfahrungen",
-                               "WelcheUnterschiedeLaender",
-                               "Aussage",
-                               "AustauschsDauer",
-                               "Anschluss",
-                               "FehlerBisher",
-                               "Bemerkungen"};
-        shape.YesNoQuestions = {"SelbstTeilgenommen",    "EigeneErfahrungPos",  "SelbstOrganisiert",
-                                "SchlechteErfahrungen",  "UnterschiedeLaender", "NurLeistungsstarke",
-                                "IntegrationInProjekte", "BemerkungenPos"};
+        // The built-in survey's own keys, as the window program defines them.
+        zettlon::TEntrySheet sheet;
+        zettlon::ApplyTeacherSurvey(sheet);
+        for (int i = 1; i <= zettlon::TextSlotCount; ++i)
+            if (sheet.TextSlot(i).Shown)
+                shape.TextQuestions.push_back(sheet.TextSlot(i).Caption);
+        for (int j = 1; j <= zettlon::YesNoSlotCount; ++j)
+            if (sheet.YesNoSlot(j).Shown)
+                shape.YesNoQuestions.push_back(sheet.YesNoSlot(j).Caption);
     } else {
         shape.Name = "40 questions (25 text, 15 yes/no)";
         for (int i = 1; i <= 25; ++i)
