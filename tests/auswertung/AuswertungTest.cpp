@@ -40,6 +40,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #ifndef _WIN32
@@ -81,6 +82,32 @@ std::string Get(const QString& path)
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+// The parts of a zip file, read from its central directory: each part's name
+// with the checksum and size of its unpacked content. Two workbooks with the
+// same parts hold the same sheets, whatever their packing.
+std::map<std::string, std::pair<quint32, quint32>> ZipParts(const std::string& zip)
+{
+    const auto word = [&zip](size_t at, int bytes) {
+        quint32 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(zip.at(at + static_cast<size_t>(i)));
+        return value;
+    };
+    std::map<std::string, std::pair<quint32, quint32>> parts;
+    const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos || end + 22 > zip.size())
+        return parts;
+    const quint32 count = word(end + 10, 2);
+    size_t at = word(end + 16, 4);
+    for (quint32 i = 0; i < count && at + 46 <= zip.size() && zip.compare(at, 4, "PK\x01\x02", 4) == 0; ++i) {
+        const quint32 nameLength = word(at + 28, 2);
+        const std::string name = zip.substr(at + 46, nameLength);
+        parts[name] = {word(at + 16, 4), word(at + 24, 4)};
+        at += 46 + nameLength + word(at + 30, 2) + word(at + 32, 2);
+    }
+    return parts;
 }
 
 // Answers the next modal dialog: a file dialog with the name typed and
@@ -424,7 +451,14 @@ private slots:
         QCOMPARE(zettlon::tabelle::Run({"-o", Utf8(In("konsole.xlsx")), Utf8(Native(In("Ergebniss")))}, out, err), 1);
         const std::string workbook = Get(In("mappe.xlsx"));
         QVERIFY(workbook.rfind("PK", 0) == 0);
-        QCOMPARE(workbook.size(), Get(In("konsole.xlsx")).size());
+        // The same parts with the same content; only the time of writing
+        // in the document's properties may differ.
+        auto ours = ZipParts(workbook);
+        auto theirs = ZipParts(Get(In("konsole.xlsx")));
+        QVERIFY(ours.count("xl/worksheets/sheet1.xml") == 1);
+        QVERIFY(ours.erase("docProps/core.xml") == 1);
+        QVERIFY(theirs.erase("docProps/core.xml") == 1);
+        QVERIFY(ours == theirs);
         // Never over a record either.
         QVERIFY(!window->SaveWorkbook(In("Ergebniss2.txt")));
         QCOMPARE(answers.Messages.size(), 1);
