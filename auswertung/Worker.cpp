@@ -40,6 +40,10 @@ void TWorker::Run(TJob job)
         FRunning.erase(std::remove_if(FRunning.begin(), FRunning.end(),
                                       [thread](const TRunning& r) { return r.Thread == thread; }),
                        FRunning.end());
+        // "finished" comes from the thread just before it ends: wait for its
+        // end, so that no thread of ours is still ending when the program ends
+        // (on Windows the system stops such a thread where it stands).
+        thread->wait();
         thread->deleteLater();
         if (generation != FGeneration || cancelled->load())
             return;

@@ -452,7 +452,7 @@ public:
             if (FNext <= i)
                 FNext = i + 1;
             lock.unlock();
-            Fill(i);
+            Fill(i, FBytes);
             return *FSlots[at];
         }
         FReady.wait(lock, [&] { return FDone[at] || FFailed; });
@@ -464,27 +464,25 @@ public:
 private:
     static constexpr size_t kAhead = 256;
 
-    void Fill(size_t i)
+    // Reads file i into its slot; bytes is the reading thread's own buffer.
+    void Fill(size_t i, std::string& bytes)
     {
         TFileSlot& slot = *FSlots[i % kAhead];
-        slot.Read = platform::ReadRegularFile(FFolder / FFiles[i].Name, MaxRecordBytes, FBytes());
+        slot.Read = platform::ReadRegularFile(FFolder / FFiles[i].Name, MaxRecordBytes, bytes);
         slot.Whole = false;
         slot.Lines.clear();
         if (slot.Read.Ok && !slot.Read.NotRegular && !slot.Read.TooLarge) {
-            ToUtf8(FBytes(), slot.Text);
+            ToUtf8(bytes, slot.Text);
             slot.Whole = SplitRecordUtf8(slot.Text, slot.Lines, slot.Fault);
         }
     }
 
-    // The bytes as read, one buffer for each thread.
-    static std::string& FBytes()
-    {
-        thread_local std::string bytes;
-        return bytes;
-    }
-
     void Work()
     {
+        // A buffer of the thread's own, not a thread_local: nothing of ours
+        // is left to run when a thread ends, which on Windows could meet the
+        // program's own end.
+        std::string bytes;
         for (;;) {
             size_t i;
             {
@@ -495,7 +493,7 @@ private:
                 i = FNext++;
             }
             try {
-                Fill(i);
+                Fill(i, bytes);
             } catch (const std::bad_alloc&) {
                 std::lock_guard lock(FMutex);
                 FFailed = true;
@@ -520,6 +518,8 @@ private:
     size_t FNext = 0, FTaken = 0, FFreed = 0;
     bool FStop = false, FFailed = false;
     std::vector<std::thread> FThreads;
+    // The bytes as read by the thread that takes the files.
+    std::string FBytes;
 };
 
 } // namespace
