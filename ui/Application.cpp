@@ -6,9 +6,9 @@
 #include "Design.h"
 #include "Failure.h"
 #include "Fonts.h"
+#include "MainForm.h"
 #include "SaveDialog.h"
 #include "ScreenFit.h"
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -328,11 +328,11 @@ TProgram::~TProgram() = default;
 int TProgram::Run()
 {
     try {
-        TForm1 form;
+        const std::unique_ptr<QWidget> form = MakeMainForm();
         // While a window manager works out the window's frame; before the
         // window is shown, so that its first frame carries the icon.
         SetProgramIcon();
-        form.show();
+        form->show();
         return FApplication->exec();
     } catch (...) {
         ShowFailure(CurrentFailureMessage());

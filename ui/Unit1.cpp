@@ -8,6 +8,7 @@
 #include "Design.h"
 #include "Fonts.h"
 #include "Keyboard.h"
+#include "MainForm.h"
 #include "ResultRecord.h"
 #include "SaveDialog.h"
 #include "Text.h"
@@ -207,6 +208,11 @@ TForm1::~TForm1()
 {
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+std::unique_ptr<QWidget> MakeMainForm()
+{
+    return std::make_unique<TForm1>();
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -165,8 +165,8 @@ private slots:
         QTest::keyClick(focus(), Qt::Key_J);
         QVERIFY(W<QRadioButton>(QStringLiteral("RadioButton3"))->isChecked());
         QCOMPARE(focus(), W(QStringLiteral("Memo1")));
-        QCOMPARE(form->Sheet().YesNoSlot(1).Answer, zettlon::yaNo);
-        QCOMPARE(form->Sheet().YesNoSlot(2).Answer, zettlon::yaYes);
+        QCOMPARE(SheetOf(form.get()).YesNoSlot(1).Answer, zettlon::yaNo);
+        QCOMPARE(SheetOf(form.get()).YesNoSlot(2).Answer, zettlon::yaYes);
 
         // The Tab order: create, answers, boxes, preview, save, next, automatic, other survey.
         W(QStringLiteral("Button1"))->setFocus();
@@ -227,7 +227,7 @@ private slots:
         answer->clear();
         answer->insert(QStringLiteral("Zeile 1\r\nZeile 2\n😀"));
         QCOMPARE(answer->text(), QStringLiteral("Zeile 1 Zeile 2 ?"));
-        QCOMPARE(form->Sheet().TextSlot(1).Answer, std::string("Zeile 1 Zeile 2 ?"));
+        QCOMPARE(SheetOf(form.get()).TextSlot(1).Answer, std::string("Zeile 1 Zeile 2 ?"));
         auto* question = Field("Frame21", 3);
         question->insert(QStringLiteral("a\nb\u0100"));
         QCOMPARE(question->text(), QStringLiteral("a b?"));
@@ -241,7 +241,7 @@ private slots:
         // A very long answer is kept whole.
         const QString longAnswer(100000, QLatin1Char('x'));
         answer->setText(longAnswer);
-        QCOMPARE(form->Sheet().TextSlot(1).Answer.size(), size_t(100000));
+        QCOMPARE(SheetOf(form.get()).TextSlot(1).Answer.size(), size_t(100000));
         Click("Button5");
         QCOMPARE(ReadFile(Path(QStringLiteral("E1.txt"))).size(), size_t(35 + 13 + 100000 + 2 + 2 + 39));
         QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), 4);
@@ -329,7 +329,7 @@ private slots:
         W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("Äpfel & Öl = ½ € „ja“"));
         W<QLineEdit>(QStringLiteral("Edit2"))->setText(every);
         Click("RadioButton2");
-        const std::string record = zettlon::RecordText(zettlon::ComposeRecord(form->Sheet()));
+        const std::string record = zettlon::RecordText(zettlon::ComposeRecord(SheetOf(form.get())));
         QVERIFY(record.find("\xC4pfel & \xD6l = \xBD \x80 \x84ja\x93\r\n") != std::string::npos);
         auto* memo = W<QPlainTextEdit>(QStringLiteral("Memo1"));
         Click("Button5");
@@ -345,7 +345,7 @@ private slots:
         // And a save of the preview writes it as it stands.
         Click("Button1");
         QCOMPARE(memo->toPlainText(),
-                 zettlon::ui::FromCp1252(zettlon::RecordText(zettlon::ComposeRecord(form->Sheet())))
+                 zettlon::ui::FromCp1252(zettlon::RecordText(zettlon::ComposeRecord(SheetOf(form.get()))))
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 

@@ -530,10 +530,10 @@ class LayoutTableTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit LayoutTableTest(TForm1* form) : FForm(form) {}
+    explicit LayoutTableTest(QWidget* form) : FForm(form) {}
 
 private:
-    TForm1* FForm;
+    QWidget* FForm;
 
     // The container a row names: the main window, a screen or a yes/no box on it.
     QWidget* Container(const QString& in)
@@ -548,7 +548,7 @@ private:
     void ShowScreenOf(const TControl& c)
     {
         const QString screen = c.kind == TKind::Screen ? c.name : c.in;
-        FForm->ShowScreen(ScreenOf(screen));
+        WizardOf(FForm).ShowScreen(ScreenOf(screen));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -713,7 +713,7 @@ private slots:
     // and on the welcome screen.
     void radioMarksAsDesigned()
     {
-        FForm->ShowScreen(wsWelcome);
+        WizardOf(FForm).ShowScreen(wsWelcome);
         QWidget* box = FForm->findChild<QWidget*>(QStringLiteral("GroupBox1"), Qt::FindDirectChildrenOnly);
         QWidget* welcome = FForm->findChild<QWidget*>(QStringLiteral("Frame41"), Qt::FindDirectChildrenOnly);
         QVERIFY(box && welcome);
@@ -733,9 +733,9 @@ int main(int argc, char** argv)
 {
     // The program's own start, and its window as it shows it.
     return zettlon::testing::RunTests(argc, argv, [](int c, char** v) {
-        TForm1 form;
-        form.show();
-        LayoutTableTest test(&form);
+        const std::unique_ptr<QWidget> form = MakeMainForm();
+        form->show();
+        LayoutTableTest test(form.get());
         return QTest::qExec(&test, c, v);
     });
 }

@@ -141,7 +141,7 @@ private slots:
         for (const char* screen : {"Frame21", "Frame31", "Frame51", "Frame61", "Frame71", "Frame81"})
             for (QLabel* label : Frame(screen)->findChildren<QLabel*>())
                 QVERIFY2(label->width() == 0, qPrintable(QStringLiteral("%1 %2").arg(screen, label->objectName())));
-        form->ShowScreen(wsStorage);
+        Wizard().ShowScreen(wsStorage);
         for (QLabel* label : Frame("Frame51")->findChildren<QLabel*>())
             QCOMPARE(label->width(), label->sizeHint().width());
         QVERIFY(W<QLabel>(QStringLiteral("Label1"), Frame("Frame61"))->width() == 0);
@@ -152,8 +152,8 @@ private slots:
         // Every screen once shown, and the longest prompt the series can give.
         for (TWizardScreen screen :
              {wsTextQuestions, wsYesNoQuestions, wsStorage, wsIndexEntry, wsTeacherInfo, wsStudentInfo, wsWelcome})
-            form->ShowScreen(screen);
-        form->SetHighestIndex("-2147483647");
+            Wizard().ShowScreen(screen);
+        Wizard().SetHighestIndex("-2147483647");
         const QStringList cut = ClippedTexts(form.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(W(QStringLiteral("Label26"))->geometry().right() < W(QStringLiteral("Button6"))->x());

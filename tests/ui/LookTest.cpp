@@ -107,8 +107,10 @@ class LookTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QWidget> form;
     QPalette FStartPalette;
+
+    TWizard& Wizard() { return WizardOf(form.get()); }
 
     template <typename T = QWidget>
     T* W(const QString& name, QObject* in = nullptr)
@@ -261,7 +263,7 @@ private slots:
 
     void init()
     {
-        form = std::make_unique<TForm1>();
+        form = MakeMainForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -387,7 +389,7 @@ private slots:
     void windowFollowsItsScreen()
     {
         QFETCH(double, ratio);
-        form->ShowScreen(wsTeacherInfo);
+        Wizard().ShowScreen(wsTeacherInfo);
         auto* text = W(QStringLiteral("Label26"), W(QStringLiteral("Frame71")));
         QCOMPARE(Face(W(QStringLiteral("Button1"))), QStringLiteral("MS Sans Serif"));
         QCOMPARE(Face(text), QStringLiteral("MS Sans Serif"));
@@ -406,8 +408,8 @@ private slots:
         QCOMPARE(W(QStringLiteral("Label1"), W(QStringLiteral("Frame41")))->font().pixelSize(), 29);
         QCOMPARE(W(QStringLiteral("Label26"))->font().pixelSize(), 15);
         // The longest prompt, and a question, fitted on the scaled screen.
-        form->SetHighestIndex("-2147483647");
-        form->DefineFreeTextQuestions(
+        Wizard().SetHighestIndex("-2147483647");
+        Wizard().DefineFreeTextQuestions(
             zettlon::testing::TextQuestions({QStringLiteral("Wie zufrieden waren Sie mit dem Austausch insgesamt?")}));
         const QStringList cut = zettlon::testing::ClippedTexts(form.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -452,20 +454,20 @@ private slots:
         if (dark) {
             form.reset();
             QApplication::setPalette(DarkPalette());
-            form = std::make_unique<TForm1>();
+            form = MakeMainForm();
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         }
         // Something in every kind of field, and a question of each kind.
-        form->DefineFreeTextQuestions(zettlon::testing::TextQuestions({QStringLiteral("Klasse")}));
-        form->DefineFreeYesNoQuestions(zettlon::testing::YesNoQuestions({QStringLiteral("Zufrieden?")}));
+        Wizard().DefineFreeTextQuestions(zettlon::testing::TextQuestions({QStringLiteral("Klasse")}));
+        Wizard().DefineFreeYesNoQuestions(zettlon::testing::YesNoQuestions({QStringLiteral("Zufrieden?")}));
         W<QRadioButton>(QStringLiteral("RadioButton1"))->setChecked(true);
         W<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("9b"));
         for (const char* frame : {"Frame21", "Frame31", "Frame61"})
             W<QLineEdit>(QStringLiteral("Edit1"), W(QString::fromLatin1(frame)))->setText(QStringLiteral("12"));
         W<QPlainTextEdit>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("Die Auflistung der Daten beginnt."));
-        form->StartNewSeries(std::filesystem::path("Ergebniss.txt"));
-        form->ShowScreen(static_cast<TWizardScreen>(screen));
+        Wizard().StartNewSeries(std::filesystem::path("Ergebniss.txt"));
+        Wizard().ShowScreen(static_cast<TWizardScreen>(screen));
         QApplication::processEvents();
         const QStringList poor = PoorContrast() + PoorOutlines();
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QLatin1Char('\n'))));

@@ -60,8 +60,10 @@ class TextTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QWidget> form;
     std::unique_ptr<QTemporaryDir> dir;
+
+    TWizard& Wizard() { return WizardOf(form.get()); }
 
     template <typename T = QWidget>
     T* W(const QString& name, const char* frame = nullptr)
@@ -94,15 +96,15 @@ private:
     // (the dialog itself is driven elsewhere).
     void NewSeries()
     {
-        form->StartNewSeries(zettlon::ui::ToPath(QDir::toNativeSeparators(dir->filePath(QStringLiteral("E.txt")))));
-        form->ShowScreen(wsNone);
+        Wizard().StartNewSeries(zettlon::ui::ToPath(QDir::toNativeSeparators(dir->filePath(QStringLiteral("E.txt")))));
+        Wizard().ShowScreen(wsNone);
     }
 
 private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TForm1>();
+        form = MakeMainForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -130,7 +132,7 @@ private slots:
         NewSeries();
         auto* label = W<QLabel>(QStringLiteral("Label1"));
         QCOMPARE(label->text(), caption);
-        QCOMPARE(form->Sheet().TextSlot(1).Caption, zettlon::ui::ToCp1252(caption));
+        QCOMPARE(zettlon::testing::SheetOf(form.get()).TextSlot(1).Caption, zettlon::ui::ToCp1252(caption));
         const QFontMetrics metrics = label->fontMetrics();
         QVERIFY(label->width() >= metrics.horizontalAdvance(caption));
         // Ink reaches to the end of the whole caption, every "&" drawn...

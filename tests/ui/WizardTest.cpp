@@ -33,7 +33,7 @@ private slots:
     {
         QCOMPARE(form->objectName(), QStringLiteral("Form1"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Zettlon"));
-        QCOMPARE(Form1, form.get());
+        QCOMPARE(RunsMainForm(), form.get());
         QCOMPARE(form->pos(), kWindowPosition);
         QTRY_COMPARE(form->frameGeometry().size(), kWindowOuterSize);
         QVERIFY(form->minimumWidth() >= kControlsExtent.width() && form->minimumHeight() >= kControlsExtent.height());
@@ -191,28 +191,28 @@ private slots:
     // one made first as well.
     void screensActOnTheirOwnWindow()
     {
-        TForm1 second;
-        second.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&second));
-        QCOMPARE(Form1, &second);
+        const std::unique_ptr<QWidget> second = MakeMainForm();
+        second->show();
+        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        QCOMPARE(RunsMainForm(), second.get());
         Click(Button("Frame41", "Button1"));
         QCOMPARE(ShownScreen(), QStringLiteral("Frame21"));
-        QCOMPARE(second.Screen(), wsWelcome);
+        QCOMPARE(ShownScreenOf(second.get()), wsWelcome);
         Field("Frame21", 1)->setText(QStringLiteral("Klasse"));
         Click(Button("Frame21", "Button1"));
         QCOMPARE(ShownScreen(), QStringLiteral("Frame31"));
-        QCOMPARE(form->Sheet().TextSlot(1).Caption, std::string("Klasse"));
-        QVERIFY(!second.Sheet().TextSlot(1).Shown);
+        QCOMPARE(SheetOf(form.get()).TextSlot(1).Caption, std::string("Klasse"));
+        QVERIFY(!SheetOf(second.get()).TextSlot(1).Shown);
         Click(Button("Frame31", "Button1"));
         NewSeries(QStringLiteral("Ergebniss.txt"));
         QCOMPARE(ShownScreen(), QString());
         QCOMPARE(Availability(), QStringLiteral("ynnyy"));
-        QCOMPARE(second.Series().BasePath(), std::filesystem::path());
-        QCOMPARE(second.Screen(), wsWelcome);
+        QCOMPARE(SeriesOf(second.get()).BasePath(), std::filesystem::path());
+        QCOMPARE(ShownScreenOf(second.get()), wsWelcome);
         // And the second window's own screens move it, not the first.
-        Click(W<QAbstractButton>(QStringLiteral("Button1"), W(QStringLiteral("Frame41"), &second)));
-        QCOMPARE(second.Screen(), wsTextQuestions);
-        QCOMPARE(form->Screen(), wsNone);
+        Click(W<QAbstractButton>(QStringLiteral("Button1"), W(QStringLiteral("Frame41"), second.get())));
+        QCOMPARE(ShownScreenOf(second.get()), wsTextQuestions);
+        QCOMPARE(ShownScreenOf(form.get()), wsNone);
     }
 
     // The base path field shows the chosen folder as the system names it,
@@ -239,7 +239,7 @@ private slots:
             Click(Button("Frame51", button));
             QCOMPARE(ShownScreen(), QStringLiteral("Frame51"));
             QCOMPARE(Availability(), QStringLiteral("nnnny"));
-            QCOMPARE(form->Series().BasePath(), std::filesystem::path());
+            QCOMPARE(SeriesOf(form.get()).BasePath(), std::filesystem::path());
         }
     }
 
@@ -293,7 +293,7 @@ private slots:
             QCOMPARE(ShownScreen(), QString());
             QCOMPARE(W<QLabel>(QStringLiteral("Label26"))->text(),
                      QStringLiteral("Geben Sie bitte die Ergebnisse des %1. Fragebogens ein:").arg(number));
-            QCOMPARE(QString::fromStdString(form->Series().RecordFilePath().string()),
+            QCOMPARE(QString::fromStdString(SeriesOf(form.get()).RecordFilePath().string()),
                      Path(QStringLiteral("Ergebniss%1.txt").arg(number)));
             return;
         }
@@ -374,17 +374,17 @@ private slots:
             {wsIndexEntry, "Frame61"},    {wsTeacherInfo, "Frame71"},    {wsStudentInfo, "Frame81"},
             {wsWelcome, "Frame41"},
         };
-        form->DefineFreeTextQuestions(TextQuestions({QStringLiteral("Klasse")}));
-        form->DefineFreeYesNoQuestions(YesNoQuestions({QStringLiteral("Zufrieden")}));
+        Wizard().DefineFreeTextQuestions(TextQuestions({QStringLiteral("Klasse")}));
+        Wizard().DefineFreeYesNoQuestions(YesNoQuestions({QStringLiteral("Zufrieden")}));
         for (size_t k = 0; k < std::size(screens); ++k) {
-            form->ShowScreen(screens[k].first);
+            Wizard().ShowScreen(screens[k].first);
             QCOMPARE(ShownScreen(), QString::fromLatin1(screens[k].second));
             QCOMPARE(form->focusWidget(), expected[k].second);
             // What the screen covers takes no focus while it is shown.
             for (const char* covered : {"Edit1", "RadioButton1", "RadioButton2", "Memo1"})
                 QCOMPARE(W(QString::fromLatin1(covered))->focusPolicy(), Qt::NoFocus);
         }
-        form->ShowScreen(wsNone);
+        Wizard().ShowScreen(wsNone);
         QCOMPARE(form->focusWidget(), W(QStringLiteral("Edit1")));
         QCOMPARE(W(QStringLiteral("Memo1"))->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(W(QStringLiteral("RadioButton1"))->focusPolicy(), Qt::StrongFocus);

@@ -5,6 +5,7 @@
 
 #include "Modal.h"
 #include "Text.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QCompleter>
@@ -62,6 +63,38 @@ QStringList ClippedTexts(QWidget* window)
             cut << QStringLiteral("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
     }
     return cut;
+}
+
+namespace {
+
+const TForm1& MainForm(const QWidget* window)
+{
+    const auto* form = dynamic_cast<const TForm1*>(window);
+    if (!form)
+        qFatal("not a main window: %s", window ? qPrintable(window->objectName()) : "(none)");
+    return *form;
+}
+
+} // namespace
+
+const TEntrySheet& SheetOf(const QWidget* window)
+{
+    return MainForm(window).Sheet();
+}
+
+const TResultSeries& SeriesOf(const QWidget* window)
+{
+    return MainForm(window).Series();
+}
+
+TWizardScreen ShownScreenOf(const QWidget* window)
+{
+    return MainForm(window).Screen();
+}
+
+QWidget* RunsMainForm()
+{
+    return Form1;
 }
 
 namespace {
@@ -229,7 +262,7 @@ void TWindowTest::Start()
 {
     dir = std::make_unique<QTemporaryDir>();
     modals = std::make_unique<TModalAnswers>();
-    form = std::make_unique<TForm1>();
+    form = MakeMainForm();
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -6,11 +6,15 @@
 // What the window tests share: the program started as main starts it, a main
 // window of each test's own with a fresh folder, its controls found by name,
 // clicked and typed into as a person does, and the modal dialogs it opens
-// answered in order.
+// answered in order. The tests hold the main window as a widget (MakeMainForm)
+// and call it through its wizard; what it shows besides its controls they ask
+// of the functions below, so that its class is known here alone (Window.cpp).
 
 #include "Application.h"
+#include "EntrySheet.h"
+#include "MainForm.h"
+#include "ResultSeries.h"
 #include "Surveys.h"
-#include "Unit1.h"
 #include "Wizard.h"
 
 #include <QAbstractButton>
@@ -46,6 +50,14 @@ void Type(QWidget* w, const QString& text);
 // the fractions of pixels the face gives, and the labels that reach past their
 // screen or window: a line each, empty when all fit.
 QStringList ClippedTexts(QWidget* window);
+
+// What a main window made by MakeMainForm shows: its entry sheet, its series
+// and its screen (wsNone in data entry). Any other widget fails the test.
+const TEntrySheet& SheetOf(const QWidget* window);
+const TResultSeries& SeriesOf(const QWidget* window);
+TWizardScreen ShownScreenOf(const QWidget* window);
+// The run's main window, Form1: the last one made, while it is there.
+QWidget* RunsMainForm();
 
 // A question list with the given questions first, the rest empty.
 TTextQuestionList TextQuestions(const QStringList& questions);
@@ -129,6 +141,8 @@ protected:
         return w;
     }
     QWidget* Frame(const char* name) { return W(QString::fromLatin1(name)); }
+    // The test's main window as its screens see it.
+    TWizard& Wizard() { return WizardOf(form.get()); }
     QAbstractButton* Button(const char* frame, const char* name);
     QLineEdit* Field(const char* frame, int i);
     void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -149,7 +163,7 @@ protected:
     void AnswerSaveDialog(const QString& name) { modals->SaveDialog(name); }
     std::shared_ptr<TBoxSeen> AnswerBox() { return modals->Box(); }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QWidget> form;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TModalAnswers> modals;
 };
