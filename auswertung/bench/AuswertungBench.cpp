@@ -40,6 +40,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace fs = std::filesystem;
 using namespace zettlon::bench;
 using zettlon::auswertung::TMainWindow;
@@ -83,10 +87,40 @@ long ResidentKiB()
     return -1;
 }
 
+// The window's thread at work on what is due for a while.
+void Settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents();
+}
+
+// The resident memory a shown window grows by when it opens series, settled
+// before and after; in KiB, on standard output.
+int MemoryOf(const std::string& series)
+{
+    TMainWindow shown;
+    shown.show();
+    Settle(300);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const long before = ResidentKiB();
+    QEventLoop loop;
+    QObject::connect(&shown, &TMainWindow::SheetShown, &loop, &QEventLoop::quit);
+    shown.OpenSeries(QString::fromStdString(series + "1.txt"));
+    loop.exec();
+    Settle(300);
+    std::printf("%ld\n", ResidentKiB() - before);
+    return 0;
+}
+
 struct TOptions {
     int pairs = 6;
     std::vector<std::string> only;
     std::string json;
+    std::string memoryOf; // --memory-of=SERIES: the child that measures the memory
     fs::path folder = fs::temp_directory_path() / "zettlon-auswertung-bench";
     int count = 100000;
     bool Runs(const std::string& part) const
@@ -110,6 +144,8 @@ TOptions ParseOptions(int argc, char** argv)
                 options.only.push_back(list.substr(at, comma - at));
                 at = comma + 1;
             }
+        } else if (a.rfind("--memory-of=", 0) == 0) {
+            options.memoryOf = a.substr(12);
         } else if (a.rfind("--json=", 0) == 0) {
             options.json = a.substr(7);
         } else if (a.rfind("--", 0) == 0) {
@@ -165,16 +201,16 @@ void CompareOpen(const TOptions& options)
         zettlon::tabelle::Run({"-o", csv.string(), series}, out, err);
         return clock.nsecsElapsed() / 1e9;
     };
-    long before = 0, after = 0;
     double stall = 0; // seconds: the longest the window's thread stayed away from its event loop
     const auto window = [&] {
-        before = ResidentKiB();
         TMainWindow shown;
         shown.show();
+        Settle(200);
         QEventLoop loop;
         // A timer due every 2 ms: the time between two of its turns is how long
-        // the thread was away. The opening ends with the first turn after the
-        // series has been shown, so that showing it counts as well.
+        // the thread was away. It keeps watching for a quarter of a second after
+        // the series has been shown, so that showing it and what the window
+        // leaves for its next turns count as well.
         QElapsedTimer clock;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
@@ -186,7 +222,7 @@ void CompareOpen(const TOptions& options)
             const qint64 now = clock.nsecsElapsed();
             worst = std::max(worst, now - last);
             last = now;
-            if (shownSheet)
+            if (shownSheet && now / 1e9 > opened + 0.25)
                 loop.quit();
         });
         QObject::connect(&shown, &TMainWindow::SheetShown, &loop, [&] {
@@ -197,7 +233,6 @@ void CompareOpen(const TOptions& options)
         tick.start();
         shown.OpenSeries(QString::fromStdString(series + "1.txt"));
         loop.exec();
-        after = ResidentKiB();
         stall = worst / 1e9;
         if (shown.Model()->rowCount() != options.count)
             Fail("the window shows " + std::to_string(shown.Model()->rowCount()) + " rows, not " +
@@ -206,12 +241,10 @@ void CompareOpen(const TOptions& options)
     };
     tabelle(); // the files in the cache for both
     std::vector<double> windows, tables, stalls, limits;
-    long grown = 0;
     for (int pair = 0; pair < options.pairs; ++pair) {
         double w = 0, t = 0;
         if (pair % 2 == 0) {
             w = window();
-            grown = after - before;
             t = tabelle();
         } else {
             t = tabelle();
@@ -228,12 +261,23 @@ void CompareOpen(const TOptions& options)
     const std::string records = std::to_string(options.count) + " records";
     AddPairs("open", "open " + records + ": window / zettlon-tabelle's table", "ms", 1e3, windows, tables, 1.5);
     AddPairs("open_stall", "longest stall of the window's thread meanwhile / 50 ms", "ms", 1e3, stalls, limits, 1.0);
+    // The memory, each time in a process of its own, whose heap nothing else has used.
+    std::vector<double> grown;
+    for (int run = 0; run < 3; ++run) {
+        const std::string command = fs::read_symlink("/proc/self/exe").string() + " --memory-of=" + series;
+        FILE* child = popen(command.c_str(), "r");
+        long kib = -1;
+        if (!child || std::fscanf(child, "%ld", &kib) != 1 || pclose(child) != 0 || kib < 0)
+            Fail("the window's memory could not be measured");
+        grown.push_back(kib * 1024.0);
+    }
     const auto csvBytes = static_cast<double>(fs::file_size(csv));
     TResult memory("open_memory", "the window's memory for them / their CSV", "MB");
-    memory.program = grown * 1024.0 / 1e6;
+    for (const double bytes : grown)
+        memory.spread.push_back(bytes / csvBytes);
+    memory.program = Median(grown) / 1e6;
     memory.limit = csvBytes / 1e6;
-    memory.ratio = grown * 1024.0 / csvBytes;
-    memory.spread = {memory.ratio};
+    memory.ratio = Median(memory.spread);
     memory.target = 3;
     gResults.push_back(memory);
     std::printf("highest of the longest stalls: %.1f ms\n", *std::max_element(stalls.begin(), stalls.end()) * 1e3);
@@ -278,10 +322,7 @@ void CompareScroll(const TOptions& options)
         window->Table()->setCurrentIndex(at);
         window->Table()->scrollTo(at, QAbstractItemView::PositionAtTop);
         window->Table()->viewport()->installEventFilter(&seen);
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 300)
-            QApplication::processEvents();
+        Settle(300);
         return window;
     };
     const auto smallWindow = open(small, 100);
@@ -338,7 +379,7 @@ void CompareScroll(const TOptions& options)
 int main(int argc, char* argv[])
 {
     const TOptions options = ParseOptions(argc, argv);
-    if (options.Runs("start"))
+    if (options.Runs("start") && options.memoryOf.empty())
         CompareStart(options.pairs * 4);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -349,6 +390,8 @@ int main(int argc, char* argv[])
     fs::permissions(runtime, fs::perms::owner_all);
     qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
     QApplication application(argc, argv);
+    if (!options.memoryOf.empty())
+        return MemoryOf(options.memoryOf);
     if (options.Runs("open"))
         CompareOpen(options);
     if (options.Runs("scroll"))

@@ -651,6 +651,8 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([&] { return window.Progress()->isVisible() || window.Model()->rowCount() > 0; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return window.Model()->rowCount() == 20000; }, 60000));
+        // Showing them and what the window leaves for its next turns count as well.
+        QTest::qWait(250);
         tick.stop();
         qInfo("longest stall of the window's thread: %lld ms", static_cast<long long>(worst));
         QVERIFY2(worst < 250, qPrintable(QString::number(worst)));
