@@ -144,7 +144,11 @@ TMainWindow::TMainWindow(QWidget* parent)
     setAcceptDrops(true);
 
     FFilter->setPlaceholderText(QStringLiteral("Filter: Zeilen, in denen ein Feld diesen Text enthält"));
-    FFilter->setClearButtonEnabled(true);
+    // The clear button from the first text on (an empty field shows none): its
+    // icon is looked up in the desktop's icon themes, which the start does not wait for.
+    connect(
+        FFilter, &QLineEdit::textChanged, this, [this] { FFilter->setClearButtonEnabled(true); },
+        Qt::SingleShotConnection);
     FFilter->setAccessibleName(QStringLiteral("Filter"));
     connect(FFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         FModel->SetFilter(text);
@@ -533,8 +537,8 @@ void TMainWindow::Read(const QString& name, bool quiet)
     const QString chosen = FQuestion->currentText();
     const QString crossRows = FCrossRows->currentText();
     const QString crossColumns = FCrossColumns->currentText();
-    FReader->Run([this, series, name, quiet, chosen, crossRows,
-                  crossColumns](const std::atomic<bool>& cancelled, std::atomic<int>& permille) -> std::function<void()> {
+    FReader->Run([this, series, name, quiet, chosen, crossRows, crossColumns](
+                     const std::atomic<bool>& cancelled, std::atomic<int>& permille) -> std::function<void()> {
         auto sheet = std::make_shared<TSheet>();
         std::string error;
         bool ok = false;
@@ -703,8 +707,8 @@ void TMainWindow::ShowCross()
     FCross->setColumnCount(0);
     if (!sheet || rows < 0 || columns < 0 || rows >= sheet->Columns() || columns >= sheet->Columns())
         return;
-    const bool prepared =
-        FPrepared && FPrepared->Sheet == sheet.get() && FPrepared->CrossRows == rows && FPrepared->CrossColumns == columns;
+    const bool prepared = FPrepared && FPrepared->Sheet == sheet.get() && FPrepared->CrossRows == rows &&
+                          FPrepared->CrossColumns == columns;
     const auto cross = prepared ? FPrepared->Cross : CrossTabulate(*sheet, rows, columns);
     const auto r = static_cast<int>(cross.RowAnswers.size());
     const auto c = static_cast<int>(cross.ColumnAnswers.size());

@@ -205,8 +205,8 @@ TDesktop::TDesktop()
     // Never fd 3 itself: dup2 onto the same fd would keep it close-on-exec.
     const int writeEnd = fcntl(channel[1], F_DUPFD_CLOEXEC, 10);
     close(channel[1]);
-    FXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2200x1300x24", "-noreset", "-nolisten", "tcp"},
-                  writeEnd, "bench-xvfb.log");
+    FXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2200x1300x24", "-noreset", "-nolisten", "tcp"}, writeEnd,
+                  "bench-xvfb.log");
     close(writeEnd);
     std::string number;
     pollfd p{channel[0], POLLIN, 0};

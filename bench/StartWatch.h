@@ -45,8 +45,8 @@ struct TResult {
 };
 
 extern std::vector<TResult> gResults;
-extern bool gTrace;               // --trace: what each start's watcher saw
-extern std::string gFrameFolder;  // --frames=DIR: every frame of every start as a picture
+extern bool gTrace;              // --trace: what each start's watcher saw
+extern std::string gFrameFolder; // --frames=DIR: every frame of every start as a picture
 
 // A comparison of pairs: the median of the per-pair ratios.
 void AddPairs(const std::string& key, const std::string& what, const std::string& unit, double scale,
