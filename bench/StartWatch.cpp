@@ -481,7 +481,7 @@ TStart TimeStart(TDesktop& desktop, const std::string& program, int damageEvent,
     for (size_t k = 0; k < pictures.size(); ++k)
         WritePicture(pictures[k], gFrameFolder + "/" + name + "-" + std::to_string(run) + "-" + std::to_string(k + 1) +
                                       (k == settled ? "-settled" : "") + ".ppm");
-    result.peakMiB = usage.ru_maxrss / 1024.0;
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return result;
 }
 

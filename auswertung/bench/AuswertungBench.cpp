@@ -199,7 +199,7 @@ void CompareOpen(const TOptions& options)
         clock.start();
         std::string out, err;
         zettlon::tabelle::Run({"-o", csv.string(), series}, out, err);
-        return clock.nsecsElapsed() / 1e9;
+        return static_cast<double>(clock.nsecsElapsed()) / 1e9;
     };
     double stall = 0; // seconds: the longest the window's thread stayed away from its event loop
     const auto window = [&] {
@@ -222,18 +222,18 @@ void CompareOpen(const TOptions& options)
             const qint64 now = clock.nsecsElapsed();
             worst = std::max(worst, now - last);
             last = now;
-            if (shownSheet && now / 1e9 > opened + 0.25)
+            if (shownSheet && static_cast<double>(now) / 1e9 > opened + 0.25)
                 loop.quit();
         });
         QObject::connect(&shown, &TMainWindow::SheetShown, &loop, [&] {
-            opened = clock.nsecsElapsed() / 1e9;
+            opened = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             shownSheet = true;
         });
         clock.start();
         tick.start();
         shown.OpenSeries(QString::fromStdString(series + "1.txt"));
         loop.exec();
-        stall = worst / 1e9;
+        stall = static_cast<double>(worst) / 1e9;
         if (shown.Model()->rowCount() != options.count)
             Fail("the window shows " + std::to_string(shown.Model()->rowCount()) + " rows, not " +
                  std::to_string(options.count));
@@ -269,7 +269,7 @@ void CompareOpen(const TOptions& options)
         long kib = -1;
         if (!child || std::fscanf(child, "%ld", &kib) != 1 || pclose(child) != 0 || kib < 0)
             Fail("the window's memory could not be measured");
-        grown.push_back(kib * 1024.0);
+        grown.push_back(static_cast<double>(kib) * 1024.0);
     }
     const auto csvBytes = static_cast<double>(fs::file_size(csv));
     TResult memory("open_memory", "the window's memory for them / their CSV", "MB");
@@ -353,7 +353,7 @@ void CompareScroll(const TOptions& options)
                 QApplication::processEvents();
             if (!seen.Painted)
                 Fail("a scroll step painted nothing within a second");
-            times.push_back(clock.nsecsElapsed() / 1e9);
+            times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         }
         return Median(times);
     };
