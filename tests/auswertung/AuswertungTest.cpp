@@ -680,12 +680,12 @@ private slots:
         QTest::qWait(250);
         tick.stop();
         qInfo("longest stall of the window's thread: %lld ms, of which it worked %.1f ms",
-              static_cast<long long>(worst), worstWork / 1e6);
+              static_cast<long long>(worst), static_cast<double>(worstWork) / 1e6);
         QVERIFY2(worst < 250, qPrintable(QString::number(worst)));
 #ifndef _WIN32
         // The work of one turn well within the 50 ms that the benchmark holds
         // the wall-clock time to at 100,000 records.
-        QVERIFY2(worstWork < 40'000'000, qPrintable(QString::number(worstWork / 1e6)));
+        QVERIFY2(worstWork < 40'000'000, qPrintable(QString::number(static_cast<double>(worstWork) / 1e6)));
 #endif
         QVERIFY(!window.Progress()->isVisible());
         // A question of free texts crossed: its 20 most frequent answers, then the others together.
