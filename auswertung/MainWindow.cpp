@@ -123,6 +123,15 @@ QString WithExtension(QString file, const QString& filter)
 
 } // namespace
 
+struct TMainWindow::TPrepared {
+    const TSheet* Sheet = nullptr;
+    int Question = -1;
+    TSummary Summary;
+    int CrossRows = -1;
+    int CrossColumns = -1;
+    TCrossTable Cross;
+};
+
 TMainWindow::TMainWindow(QWidget* parent)
     : QMainWindow(parent), FModel(new TSeriesModel(this)), FTable(new TFrozenTable), FFilter(new QLineEdit),
       FTabs(new QTabWidget), FProblems(new QListWidget), FQuestion(new QComboBox), FChart(new TChart),
@@ -135,7 +144,11 @@ TMainWindow::TMainWindow(QWidget* parent)
     setAcceptDrops(true);
 
     FFilter->setPlaceholderText(QStringLiteral("Filter: Zeilen, in denen ein Feld diesen Text enthält"));
-    FFilter->setClearButtonEnabled(true);
+    // The clear button from the first text on (an empty field shows none): its
+    // icon is looked up in the desktop's icon themes, which the start does not wait for.
+    connect(
+        FFilter, &QLineEdit::textChanged, this, [this] { FFilter->setClearButtonEnabled(true); },
+        Qt::SingleShotConnection);
     FFilter->setAccessibleName(QStringLiteral("Filter"));
     connect(FFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         FModel->SetFilter(text);
@@ -520,8 +533,12 @@ void TMainWindow::Read(const QString& name, bool quiet)
 {
     FReadPending = false;
     const std::string series = ToUtf8(name);
-    FReader->Run([this, series, name, quiet](const std::atomic<bool>& cancelled,
-                                             std::atomic<int>& permille) -> std::function<void()> {
+    // The summary and the cross table of the questions chosen now, as Show chooses them.
+    const QString chosen = FQuestion->currentText();
+    const QString crossRows = FCrossRows->currentText();
+    const QString crossColumns = FCrossColumns->currentText();
+    FReader->Run([this, series, name, quiet, chosen, crossRows, crossColumns](
+                     const std::atomic<bool>& cancelled, std::atomic<int>& permille) -> std::function<void()> {
         auto sheet = std::make_shared<TSheet>();
         std::string error;
         bool ok = false;
@@ -541,13 +558,31 @@ void TMainWindow::Read(const QString& name, bool quiet)
                 else
                     statusBar()->showMessage(FromUtf8(error), 10000);
             };
-        return [this, sheet, name] {
-            FName = name;
-            Show(sheet);
+        auto prepared = std::make_shared<TPrepared>();
+        prepared->Sheet = sheet.get();
+        QStringList questions;
+        for (const auto& q : sheet->Questions)
+            questions << Visible(q);
+        const auto column = [&](const QString& text, int otherwise) {
+            const auto at = questions.indexOf(text);
+            return static_cast<int>(at >= 0 ? at : std::min<qsizetype>(otherwise, questions.size() - 1));
+        };
+        prepared->Question = column(chosen, 0);
+        if (prepared->Question >= 0)
+            prepared->Summary = Summarize(*sheet, prepared->Question);
+        prepared->CrossRows = column(crossRows, 0);
+        prepared->CrossColumns = column(crossColumns, 1);
+        if (prepared->CrossRows >= 0 && prepared->CrossColumns >= 0)
+            prepared->Cross = CrossTabulate(*sheet, prepared->CrossRows, prepared->CrossColumns);
 #ifdef __GLIBC__
-            // What the reading took beside the table goes back to the system.
-            malloc_trim(0);
+        // What the reading took beside the table goes back to the system.
+        malloc_trim(0);
 #endif
+        return [this, sheet, name, prepared] {
+            FName = name;
+            FPrepared = prepared;
+            Show(sheet);
+            FPrepared.reset();
             if (FReadPending)
                 Read(FName, true);
         };
@@ -572,8 +607,11 @@ void TMainWindow::Show(std::shared_ptr<const TSheet> sheet)
     const bool first = !FModel->Sheet() || FModel->Sheet()->Base != sheet->Base;
     FModel->SetSheet(sheet);
     if (first) {
-        // The columns as wide as what they show (Qt looks at the first rows), within reason.
+        // The columns as wide as what they show, within reason: the rows in view
+        // and those after them, 200 in all, which a series of any length measures
+        // in a moment.
         FTable->horizontalHeader()->setMaximumSectionSize(FTable->fontMetrics().averageCharWidth() * 40);
+        FTable->horizontalHeader()->setResizeContentsPrecision(200);
         FTable->resizeColumnsToContents();
     }
     setWindowTitle(PathText(sheet->Base) + QStringLiteral(" – ") + kProgram);
@@ -654,7 +692,9 @@ void TMainWindow::ShowSummary()
         FChart->Clear();
         return;
     }
-    FChart->SetSummary(Visible(sheet->Questions[static_cast<size_t>(column)]), Summarize(*sheet, column));
+    const bool prepared = FPrepared && FPrepared->Sheet == sheet.get() && FPrepared->Question == column;
+    FChart->SetSummary(Visible(sheet->Questions[static_cast<size_t>(column)]),
+                       prepared ? FPrepared->Summary : Summarize(*sheet, column));
 }
 
 void TMainWindow::ShowCross()
@@ -667,7 +707,9 @@ void TMainWindow::ShowCross()
     FCross->setColumnCount(0);
     if (!sheet || rows < 0 || columns < 0 || rows >= sheet->Columns() || columns >= sheet->Columns())
         return;
-    const auto cross = CrossTabulate(*sheet, rows, columns);
+    const bool prepared = FPrepared && FPrepared->Sheet == sheet.get() && FPrepared->CrossRows == rows &&
+                          FPrepared->CrossColumns == columns;
+    const auto cross = prepared ? FPrepared->Cross : CrossTabulate(*sheet, rows, columns);
     const auto r = static_cast<int>(cross.RowAnswers.size());
     const auto c = static_cast<int>(cross.ColumnAnswers.size());
     FCross->setRowCount(r + 1);

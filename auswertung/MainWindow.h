@@ -99,6 +99,9 @@ private:
     QWidget* BuildSummaryTab();
     QWidget* BuildCrossTab();
     QWidget* BuildDifferenceTab();
+    // What the window shows of a newly read sheet beside its table, worked
+    // out with the reading, for the questions chosen when it began.
+    struct TPrepared;
     void Read(const QString& name, bool quiet);
     void Show(std::shared_ptr<const TSheet> sheet);
     void ShowProblems();
@@ -146,6 +149,7 @@ private:
     QString FName;
     QString FSecond;
     bool FReadPending = false;
+    std::shared_ptr<const TPrepared> FPrepared;
     QAction* FCompareAction = nullptr;
     QAction* FReloadAction = nullptr;
     QList<QAction*> FSeriesActions;

@@ -214,32 +214,74 @@ std::string SeriesOfFile(const std::string& file)
     return file;
 }
 
-TSummary Summarize(const TSheet& sheet, int column)
+namespace {
+
+// A column's distinct answers, as views into the sheet, in the order first
+// met, with their counts, and each row's answer among them.
+struct TColumnTally {
+    std::vector<std::pair<std::string_view, std::int64_t>> Answers;
+    std::vector<int> RowAnswer; // -1 where the row has no answer
+    std::int64_t Answered = 0;
+    bool YesNo = false;
+    // The answers in the summary's order: "Ja" and "Nein" for a yes/no
+    // question, else the most frequent first, ties in the order first met.
+    std::vector<int> Order;
+};
+
+TColumnTally TallyOf(const TSheet& sheet, int column)
 {
-    TSummary summary;
-    summary.Total = sheet.Rows();
-    std::unordered_map<std::string_view, size_t> index;
+    TColumnTally tally;
+    tally.RowAnswer.resize(static_cast<size_t>(sheet.Rows()));
+    std::unordered_map<std::string_view, int> index;
     for (int row = 0; row < sheet.Rows(); ++row) {
         const auto cell = sheet.Cell(row, column);
-        if (!cell)
+        if (!cell) {
+            tally.RowAnswer[static_cast<size_t>(row)] = -1;
             continue;
-        ++summary.Answered;
-        const auto [it, added] = index.emplace(*cell, summary.Tallies.size());
+        }
+        ++tally.Answered;
+        const auto [it, added] = index.emplace(*cell, static_cast<int>(tally.Answers.size()));
         if (added)
-            summary.Tallies.push_back({std::string(*cell), 0});
-        ++summary.Tallies[it->second].Count;
+            tally.Answers.emplace_back(*cell, 0);
+        ++tally.Answers[static_cast<size_t>(it->second)].second;
+        tally.RowAnswer[static_cast<size_t>(row)] = it->second;
     }
-    summary.YesNo =
-        !summary.Tallies.empty() && std::all_of(summary.Tallies.begin(), summary.Tallies.end(),
-                                                [](const TTally& t) { return t.Answer == "Ja" || t.Answer == "Nein"; });
-    if (summary.YesNo) {
+    tally.YesNo = !tally.Answers.empty() && std::all_of(tally.Answers.begin(), tally.Answers.end(), [](const auto& a) {
+        return a.first == "Ja" || a.first == "Nein";
+    });
+    tally.Order.resize(tally.Answers.size());
+    for (size_t i = 0; i < tally.Order.size(); ++i)
+        tally.Order[i] = static_cast<int>(i);
+    if (tally.YesNo)
+        std::sort(tally.Order.begin(), tally.Order.end(),
+                  [&](int a, int b) { return tally.Answers[static_cast<size_t>(a)].first == "Ja" && a != b; });
+    else
+        std::stable_sort(tally.Order.begin(), tally.Order.end(), [&](int a, int b) {
+            return tally.Answers[static_cast<size_t>(a)].second > tally.Answers[static_cast<size_t>(b)].second;
+        });
+    return tally;
+}
+
+} // namespace
+
+TSummary Summarize(const TSheet& sheet, int column)
+{
+    const TColumnTally tally = TallyOf(sheet, column);
+    TSummary summary;
+    summary.Total = sheet.Rows();
+    summary.Answered = tally.Answered;
+    summary.YesNo = tally.YesNo;
+    if (tally.YesNo) {
         std::int64_t yes = 0, no = 0;
-        for (const auto& t : summary.Tallies)
-            (t.Answer == "Ja" ? yes : no) = t.Count;
+        for (const auto& [answer, count] : tally.Answers)
+            (answer == "Ja" ? yes : no) = count;
         summary.Tallies = {{"Ja", yes}, {"Nein", no}};
-    } else {
-        std::stable_sort(summary.Tallies.begin(), summary.Tallies.end(),
-                         [](const TTally& a, const TTally& b) { return a.Count > b.Count; });
+        return summary;
+    }
+    summary.Tallies.reserve(tally.Order.size());
+    for (const int i : tally.Order) {
+        const auto& [answer, count] = tally.Answers[static_cast<size_t>(i)];
+        summary.Tallies.push_back({std::string(answer), count});
     }
     return summary;
 }
@@ -271,36 +313,31 @@ std::int64_t TCrossTable::Total() const
 TCrossTable CrossTabulate(const TSheet& sheet, int rowColumn, int columnColumn)
 {
     TCrossTable cross;
-    const auto answers = [&](int column, std::vector<std::string>& out) {
-        const auto summary = Summarize(sheet, column);
-        std::unordered_map<std::string, size_t> index;
-        bool others = false;
-        for (const auto& t : summary.Tallies) {
-            if (t.Count == 0)
-                continue;
-            if (out.size() == CrossAnswers) {
-                others = true;
-                index.emplace(t.Answer, CrossAnswers);
-                continue;
-            }
-            index.emplace(t.Answer, out.size());
-            out.push_back(t.Answer);
+    // Each answer's row or column of the table: the first 20 in the summary's
+    // order one by one, the others together, then the records without one.
+    const auto place = [&](const TColumnTally& tally, std::vector<std::string>& out) {
+        std::vector<size_t> at(tally.Answers.size(), CrossAnswers);
+        for (const int i : tally.Order) {
+            if (out.size() == CrossAnswers)
+                break;
+            at[static_cast<size_t>(i)] = out.size();
+            out.emplace_back(tally.Answers[static_cast<size_t>(i)].first);
         }
-        if (others)
+        if (tally.Answers.size() > CrossAnswers)
             out.emplace_back(OtherAnswers);
-        if (summary.Unanswered() > 0)
+        if (tally.Answered < sheet.Rows())
             out.emplace_back(NoAnswer);
-        return index;
+        return at;
     };
-    const auto rows = answers(rowColumn, cross.RowAnswers);
-    const auto columns = answers(columnColumn, cross.ColumnAnswers);
+    const TColumnTally first = TallyOf(sheet, rowColumn);
+    const TColumnTally second = TallyOf(sheet, columnColumn);
+    const auto rows = place(first, cross.RowAnswers);
+    const auto columns = place(second, cross.ColumnAnswers);
     cross.Counts.assign(cross.RowAnswers.size() * cross.ColumnAnswers.size(), 0);
-    std::string key;
-    for (int row = 0; row < sheet.Rows(); ++row) {
-        const auto a = sheet.Cell(row, rowColumn);
-        const auto b = sheet.Cell(row, columnColumn);
-        const size_t r = a ? rows.at(key.assign(*a)) : cross.RowAnswers.size() - 1;
-        const size_t c = b ? columns.at(key.assign(*b)) : cross.ColumnAnswers.size() - 1;
+    for (size_t row = 0; row < static_cast<size_t>(sheet.Rows()); ++row) {
+        const int a = first.RowAnswer[row], b = second.RowAnswer[row];
+        const size_t r = a >= 0 ? rows[static_cast<size_t>(a)] : cross.RowAnswers.size() - 1;
+        const size_t c = b >= 0 ? columns[static_cast<size_t>(b)] : cross.ColumnAnswers.size() - 1;
         ++cross.Counts[r * cross.ColumnAnswers.size() + c];
     }
     return cross;

@@ -4,13 +4,11 @@
 // Zettlon Auswertung: a series of Zettlon's records counted, cross-tabulated
 // and checked in a window.
 
+#include "Application.h"
 #include "MainWindow.h"
 #include "SaveDialog.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -22,14 +20,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZETTLON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Auswertung"));
     zettlon::ui::KeepDialogStateToTheRun();
-    // Zettlon's icon as the desktop has it installed, else the one the program
-    // carries (:/icon/<size>.png), up to the largest size a window manager draws.
-    QIcon icon = QIcon::fromTheme(QStringLiteral("org.zettlon.Zettlon"));
-    if (icon.isNull())
-        for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
-            if (file.baseName().toInt() <= 64)
-                icon.addFile(file.filePath());
-    QApplication::setWindowIcon(icon);
+    // Zettlon's icon as the window program has it, from the program itself:
+    // the same pictures the package installs, without looking through the
+    // desktop's icon themes first.
+    zettlon::ui::SetProgramIcon();
     // The dialogs Qt brings in German, as the window is.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTranslator translator;

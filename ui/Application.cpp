@@ -288,6 +288,8 @@ void PrepareApplication(QApplication& app)
     KeepDialogStateToTheRun();
 }
 
+} // namespace
+
 // The largest size of the windows' icon. Window managers draw it in title
 // bars and task bars; larger icons come from the icon theme, with the desktop
 // entry. Every size is decoded at the start and handed to the window manager
@@ -310,8 +312,6 @@ void SetProgramIcon()
         }
     QApplication::setWindowIcon(icon);
 }
-
-} // namespace
 
 TProgram::TProgram(int& argc, char** argv)
 {

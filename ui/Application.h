@@ -9,6 +9,10 @@ class QApplication;
 
 namespace zettlon::ui {
 
+// The windows' icon, Zettlon's, at the sizes the program carries
+// (:/icon/<size>.png) up to the largest that a window manager draws.
+void SetProgramIcon();
+
 // The program's start, as main, the tests and the benchmark make it: the
 // environment prepared, then the application object with its title, icon,
 // style, German for Qt's own dialogs and the design faces.

@@ -45,6 +45,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <time.h>
 #endif
 
 using namespace zettlon::auswertung;
@@ -69,6 +70,18 @@ void Put(const QString& path, const std::string& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+// The processor time of the calling thread, where the system tells it (0 elsewhere).
+qint64 ThreadNanoseconds()
+{
+#ifndef _WIN32
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+#else
+    return 0;
+#endif
 }
 
 std::string Get(const QString& path)
@@ -628,22 +641,34 @@ private slots:
 
     void ReadingALargeSeriesKeepsTheWindowResponsive()
     {
-        // 20,000 records: the window's thread must never stall while they are read.
+        // 20,000 records, each with texts of its own in most of its questions:
+        // the window's thread must never stall while they are read and shown.
         const QString folder = FFolder + QStringLiteral("/gross");
         QVERIFY(QDir().mkpath(folder));
-        for (int n = 1; n <= 20000; ++n)
+        for (int n = 1; n <= 20000; ++n) {
+            const std::string own = std::to_string(n);
             Put(folder + QStringLiteral("/R%1.txt").arg(n),
-                Record({"Klasse = " + std::to_string(n % 7), "Name = " + std::to_string(n),
-                        "Raucher = " + std::string(n % 3 ? "Nein" : "Ja")}));
+                Record({"Klasse = " + std::to_string(n % 7), "Name = " + own,
+                        "Raucher = " + std::string(n % 3 ? "Nein" : "Ja"), "Wohnort = Ort " + own,
+                        "Schulweg = " + own + " m", "Hobby = Hobby " + own, "Lieblingsfach = Fach " + own,
+                        "Wunsch = Wunsch " + own, "Bemerkung = Bemerkung " + own}));
+        }
         TMainWindow window;
         window.show();
+        // The time between two turns of a timer due every 5 ms; on Linux also
+        // the processor time the window's thread took meanwhile, which the load
+        // of other programs on the machine does not lengthen.
         QElapsedTimer clock;
         qint64 last = 0, worst = 0;
+        qint64 lastWork = ThreadNanoseconds(), worstWork = 0;
         QTimer tick;
         tick.setInterval(5);
         connect(&tick, &QTimer::timeout, [&] {
             worst = std::max(worst, clock.elapsed() - last);
             last = clock.elapsed();
+            const qint64 work = ThreadNanoseconds();
+            worstWork = std::max(worstWork, work - lastWork);
+            lastWork = work;
         });
         clock.start();
         tick.start();
@@ -651,9 +676,17 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([&] { return window.Progress()->isVisible() || window.Model()->rowCount() > 0; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return window.Model()->rowCount() == 20000; }, 60000));
+        // Showing them and what the window leaves for its next turns count as well.
+        QTest::qWait(250);
         tick.stop();
-        qInfo("longest stall of the window's thread: %lld ms", static_cast<long long>(worst));
+        qInfo("longest stall of the window's thread: %lld ms, of which it worked %.1f ms",
+              static_cast<long long>(worst), static_cast<double>(worstWork) / 1e6);
         QVERIFY2(worst < 250, qPrintable(QString::number(worst)));
+#ifndef _WIN32
+        // The work of one turn well within the 50 ms that the benchmark holds
+        // the wall-clock time to at 100,000 records.
+        QVERIFY2(worstWork < 40'000'000, qPrintable(QString::number(static_cast<double>(worstWork) / 1e6)));
+#endif
         QVERIFY(!window.Progress()->isVisible());
         // A question of free texts crossed: its 20 most frequent answers, then the others together.
         const auto& sheet = *window.Model()->Sheet();
