@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <future>
+#include <vector>
 
 namespace zettlon::ui {
 
@@ -296,18 +298,26 @@ void PrepareApplication(QApplication& app)
 constexpr int kLargestWindowIcon = 64;
 
 // The program's icon at the sizes the program carries (:/icon/<size>.png) up
-// to the largest a window needs.
-void SetProgramIcon()
+// to the largest a window needs, decoded.
+std::vector<QImage> ReadProgramIcon()
 {
-    QIcon icon;
+    std::vector<QImage> pictures;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
         if (file.baseName().toInt() <= kLargestWindowIcon) {
             // Read as the PNG it is: asked to find out the format, the reader
             // would ask every image format plugin first.
             QImageReader reader(file.filePath(), "png");
             reader.setAutoDetectImageFormat(false);
-            icon.addPixmap(QPixmap::fromImage(reader.read()));
+            pictures.push_back(reader.read());
         }
+    return pictures;
+}
+
+void SetProgramIcon(const std::vector<QImage>& pictures)
+{
+    QIcon icon;
+    for (const QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
     QApplication::setWindowIcon(icon);
 }
 
@@ -328,10 +338,12 @@ TProgram::~TProgram() = default;
 int TProgram::Run()
 {
     try {
+        // The icon's pictures are decoded beside the window's making.
+        std::future<std::vector<QImage>> icon = std::async(std::launch::async, ReadProgramIcon);
         TForm1 form;
         // While a window manager works out the window's frame; before the
         // window is shown, so that its first frame carries the icon.
-        SetProgramIcon();
+        SetProgramIcon(icon.get());
         form.show();
         return FApplication->exec();
     } catch (...) {
