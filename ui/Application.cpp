@@ -26,10 +26,16 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <csignal>
 #include <future>
+#include <thread>
 #include <vector>
+
+#ifdef ZETTLON_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace zettlon::ui {
 
@@ -321,12 +327,46 @@ void SetProgramIcon(const std::vector<QImage>& pictures)
     QApplication::setWindowIcon(icon);
 }
 
+// Fontconfig reads its configuration and the list of the system's fonts
+// (a third of the start) on a thread of its own while the application object
+// is made, which needs none of it; the design's faces then find it read.
+// The locale that the application object sets first is set before, so that
+// the two threads never see it change. Where the desktop hands the program a
+// startup notification, the application object takes it out of the
+// environment, which fontconfig reads meanwhile: there it is read after.
+class TFontconfigAhead {
+public:
+    TFontconfigAhead()
+    {
+#ifdef ZETTLON_FONTCONFIG
+        if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
+            return;
+        std::setlocale(LC_ALL, "");
+        FReading = std::thread([] { FcInit(); });
+#endif
+    }
+    TFontconfigAhead(const TFontconfigAhead&) = delete;
+    TFontconfigAhead& operator=(const TFontconfigAhead&) = delete;
+    ~TFontconfigAhead() { Wait(); }
+
+    void Wait()
+    {
+        if (FReading.joinable())
+            FReading.join();
+    }
+
+private:
+    std::thread FReading;
+};
+
 } // namespace
 
 TProgram::TProgram(int& argc, char** argv)
 {
     PrepareEnvironment();
+    TFontconfigAhead fontconfig;
     FApplication = std::make_unique<QApplication>(argc, argv);
+    fontconfig.Wait();
     PrepareApplication(*FApplication);
     // The screen the window starts on.
     QScreen* start = QGuiApplication::screenAt(kWindowPosition);
