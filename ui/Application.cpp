@@ -347,7 +347,10 @@ public:
     }
     TFontconfigAhead(const TFontconfigAhead&) = delete;
     TFontconfigAhead& operator=(const TFontconfigAhead&) = delete;
-    ~TFontconfigAhead() { Wait(); }
+    ~TFontconfigAhead()
+    {
+        Wait();
+    }
 
     void Wait()
     {
