@@ -30,6 +30,7 @@
 #include <cmath>
 #include <csignal>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -328,7 +329,7 @@ void SetProgramIcon(const std::vector<QImage>& pictures)
 }
 
 // Fontconfig reads its configuration and the list of the system's fonts
-// (a third of the start) on a thread of its own while the application object
+// (a quarter of the start's instructions) on a thread of its own while the application object
 // is made, which needs none of it; the design's faces then find it read.
 // The locale that the application object sets first is set before, so that
 // the two threads never see it change. Where the desktop hands the program a
@@ -342,7 +343,11 @@ public:
         if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
             return;
         std::setlocale(LC_ALL, "");
-        FReading = std::thread([] { FcInit(); });
+        try {
+            FReading = std::thread([] { FcInit(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: fontconfig is read when the faces ask for it.
+        }
 #endif
     }
     TFontconfigAhead(const TFontconfigAhead&) = delete;
