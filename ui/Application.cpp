@@ -26,8 +26,17 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <csignal>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifdef ZETTLON_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace zettlon::ui {
 
@@ -288,8 +297,6 @@ void PrepareApplication(QApplication& app)
     KeepDialogStateToTheRun();
 }
 
-} // namespace
-
 // The largest size of the windows' icon. Window managers draw it in title
 // bars and task bars; larger icons come from the icon theme, with the desktop
 // entry. Every size is decoded at the start and handed to the window manager
@@ -298,25 +305,81 @@ void PrepareApplication(QApplication& app)
 constexpr int kLargestWindowIcon = 64;
 
 // The program's icon at the sizes the program carries (:/icon/<size>.png) up
-// to the largest a window needs.
-void SetProgramIcon()
+// to the largest a window needs, decoded.
+std::vector<QImage> ReadProgramIcon()
 {
-    QIcon icon;
+    std::vector<QImage> pictures;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
         if (file.baseName().toInt() <= kLargestWindowIcon) {
             // Read as the PNG it is: asked to find out the format, the reader
             // would ask every image format plugin first.
             QImageReader reader(file.filePath(), "png");
             reader.setAutoDetectImageFormat(false);
-            icon.addPixmap(QPixmap::fromImage(reader.read()));
+            pictures.push_back(reader.read());
         }
+    return pictures;
+}
+
+void SetProgramIcon(const std::vector<QImage>& pictures)
+{
+    QIcon icon;
+    for (const QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
     QApplication::setWindowIcon(icon);
+}
+
+// Fontconfig reads its configuration and the list of the system's fonts
+// (a quarter of the start's instructions) on a thread of its own while the application object
+// is made, which needs none of it; the design's faces then find it read.
+// The locale that the application object sets first is set before, so that
+// the two threads never see it change. Where the desktop hands the program a
+// startup notification, the application object takes it out of the
+// environment, which fontconfig reads meanwhile: there it is read after.
+class TFontconfigAhead {
+public:
+    TFontconfigAhead()
+    {
+#ifdef ZETTLON_FONTCONFIG
+        if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
+            return;
+        std::setlocale(LC_ALL, "");
+        try {
+            FReading = std::thread([] { FcInit(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: fontconfig is read when the faces ask for it.
+        }
+#endif
+    }
+    TFontconfigAhead(const TFontconfigAhead&) = delete;
+    TFontconfigAhead& operator=(const TFontconfigAhead&) = delete;
+    ~TFontconfigAhead()
+    {
+        Wait();
+    }
+
+    void Wait()
+    {
+        if (FReading.joinable())
+            FReading.join();
+    }
+
+private:
+    std::thread FReading;
+};
+
+} // namespace
+
+void SetProgramIcon()
+{
+    SetProgramIcon(ReadProgramIcon());
 }
 
 TProgram::TProgram(int& argc, char** argv)
 {
     PrepareEnvironment();
+    TFontconfigAhead fontconfig;
     FApplication = std::make_unique<QApplication>(argc, argv);
+    fontconfig.Wait();
     PrepareApplication(*FApplication);
     // The screen the window starts on.
     QScreen* start = QGuiApplication::screenAt(kWindowPosition);
@@ -328,10 +391,12 @@ TProgram::~TProgram() = default;
 int TProgram::Run()
 {
     try {
+        // The icon's pictures are decoded beside the window's making.
+        std::future<std::vector<QImage>> icon = std::async(std::launch::async, ReadProgramIcon);
         const std::unique_ptr<QWidget> form = MakeMainForm();
         // While a window manager works out the window's frame; before the
         // window is shown, so that its first frame carries the icon.
-        SetProgramIcon();
+        SetProgramIcon(icon.get());
         form->show();
         return FApplication->exec();
     } catch (...) {

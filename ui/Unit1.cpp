@@ -79,7 +79,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TFor
     // The screens finished their own look as they were made; this is the
     // window's own.
     ApplyDesignFonts(this);
-    ShapePreview(false);
     BindControls();
     BindCommands();
     ChainTabOrder();
@@ -138,7 +137,24 @@ void TForm1::BindControls()
     }
     KeepCp1252(FUi->Memo1);
     connect(FUi->Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-        if (FPreviewShaped || FShowingRecord)
+        if (FShowingRecord)
+            return;
+        if (!FPreviewChosen) {
+            // Its first text that is not a record (typed, pasted, dropped):
+            // its face is chosen now, for all it holds, not at the start,
+            // which shows it empty.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!FPreviewChosen) {
+                        const QString text = FUi->Memo1->toPlainText();
+                        ShapePreview(std::any_of(text.cbegin(), text.cend(), DrawnOnlyWithShaping));
+                    }
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (FPreviewShaped)
             return;
         const QTextDocument* doc = FUi->Memo1->document();
         for (int p = position; p < position + added; ++p)
@@ -455,6 +471,7 @@ void TForm1::MakeCreateAndAutomaticAvailable()
 // control characters look otherwise, so a text that holds one is shaped.
 void TForm1::ShapePreview(bool shaping)
 {
+    FPreviewChosen = true;
     FPreviewShaped = shaping || QFontInfo(FUi->Memo1->font()).family() != QLatin1String("MS Sans Serif");
     const QFont::StyleStrategy strategy = FPreviewShaped ? QFont::PreferDefault : QFont::PreferNoShaping;
     if (FUi->Memo1->font().styleStrategy() == strategy)

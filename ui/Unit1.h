@@ -147,7 +147,10 @@ private:
     TWizardScreen FScreen = wsWelcome;
     QString FLastChosen;
     bool FFitted = false;
+    // Whether the preview is drawn with shaping, and whether that was chosen
+    // for its text yet: its face with shaping until it holds one.
     bool FPreviewShaped = true;
+    bool FPreviewChosen = false;
     bool FShowingRecord = false;
 };
 
