@@ -44,7 +44,14 @@
 #include <memory>
 
 #ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #endif
 
 using namespace zettlon::auswertung;
@@ -520,6 +527,164 @@ private slots:
         QVERIFY(answers.Messages.first().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: ")
                                                         .arg(Native(In("kein Ordner/tabelle.csv")))));
     }
+
+#ifndef _WIN32
+    void SavesOntoAFullDiskFailWholly_data()
+    {
+        QTest::addColumn<bool>("full"); // a full disk, or else a file size limit
+        QTest::addColumn<QString>("save");
+        for (const bool full : {true, false})
+            for (const char* save : {"Tabelle", "Arbeitsmappe", "Bericht", "Kreuztabelle", "Bild", "PDF"})
+                QTest::addRow("%s, %s", full ? "full disk" : "file size limit", save) << full << QString(save);
+    }
+    void SavesOntoAFullDiskFailWholly()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, save);
+#ifndef ZETTLON_WORKBOOK
+        if (save == QStringLiteral("Arbeitsmappe"))
+            QSKIP("this build writes no workbook");
+#endif
+        if (geteuid() != 0)
+            QSKIP("only root may mount a file system");
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        // A disk of its own, 64 KiB, filled page by page to the last byte.
+        const QString disk = In("platte");
+        QVERIFY(QDir().mkpath(disk));
+        if (mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP(
+                qPrintable(QStringLiteral("no tmpfs may be mounted here: ") + QString::fromLocal8Bit(strerror(errno))));
+        struct TUnmount {
+            QByteArray Path;
+            ~TUnmount()
+            {
+                if (!Path.isEmpty())
+                    umount(Path.constData());
+            }
+        } unmount{disk.toLocal8Bit()};
+        const QString earlier = disk + QStringLiteral("/früher");
+        const QString fresh = disk + QStringLiteral("/neu");
+        const std::string old = "die frühere Datei\r\n";
+        Put(earlier, old);
+        if (full) {
+            const std::string page(4096, 'x');
+            for (int n = 0;; ++n) {
+                std::ofstream filler((disk + QStringLiteral("/f%1").arg(n)).toStdString(), std::ios::binary);
+                filler.write(page.data(), static_cast<std::streamsize>(page.size()));
+                filler.flush();
+                if (!filler)
+                    break;
+            }
+        }
+        const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        // Everything that is written here exceeds 100 bytes.
+        rlimit limit{}, oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        limit = oldLimit;
+        limit.rlim_cur = 100;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto saveTo = [&](const QString& file, bool limited) {
+            if (limited)
+                setrlimit(RLIMIT_FSIZE, &limit);
+            bool saved = true;
+            if (save == QStringLiteral("Tabelle"))
+                saved = window->SaveTable(file, ';');
+#ifdef ZETTLON_WORKBOOK
+            else if (save == QStringLiteral("Arbeitsmappe"))
+                saved = window->SaveWorkbook(file);
+#endif
+            else if (save == QStringLiteral("Bericht"))
+                saved = window->SaveReport(file);
+            else if (save == QStringLiteral("Kreuztabelle"))
+                saved = window->SaveCross(file, ';');
+            else if (save == QStringLiteral("Bild"))
+                saved = window->SavePicture(file);
+            else
+                saved = window->SavePdf(file);
+            setrlimit(RLIMIT_FSIZE, &oldLimit);
+            return saved;
+        };
+        const QString reason = QString::fromLocal8Bit(strerror(full ? ENOSPC : EFBIG));
+        TAnswers answers;
+        const auto failsWholly = [&](const QString& file, const QString& message) {
+            answers.Messages.clear();
+            QVERIFY2(!saveTo(file, !full), qPrintable(file));
+            QCOMPARE(answers.Messages, QStringList{message});
+            // The earlier file whole, no new one, nothing half-written beside them.
+            QCOMPARE(Get(earlier), old);
+            QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        };
+        // The workbook is made in the temporary folder first: a limit on
+        // the size of files stops it there.
+        const QString made = QStringLiteral("Die Arbeitsmappe kann nicht geschrieben werden: %1.").arg(reason);
+        for (const QString& file : {earlier, fresh})
+            failsWholly(
+                file,
+                save == QStringLiteral("Arbeitsmappe") && !full
+                    ? made
+                    : QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(Native(file), reason));
+        if (save == QStringLiteral("Arbeitsmappe") && full) {
+            // And so does a full disk that holds the temporary folder.
+            const QByteArray temporary = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(disk));
+            failsWholly(fresh, made);
+            if (temporary.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporary);
+        }
+        std::signal(SIGXFSZ, oldHandler);
+        // With room again, the same save writes the file.
+        if (full)
+            QVERIFY(QFile::remove(disk + QStringLiteral("/f0")) && QFile::remove(disk + QStringLiteral("/f1")) &&
+                    QFile::remove(disk + QStringLiteral("/f2")) && QFile::remove(disk + QStringLiteral("/f3")));
+        if (save != QStringLiteral("Arbeitsmappe") && save != QStringLiteral("PDF") &&
+            save != QStringLiteral("Bericht")) {
+            QVERIFY(saveTo(earlier, false));
+            QVERIFY(Get(earlier) != old);
+        }
+        // No file of a failed save is held open there either.
+        QCOMPARE(umount(unmount.Path.constData()), 0);
+        unmount.Path.clear();
+    }
+
+    void FullDiskIsToldThroughTheSaveDialog()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root may mount a file system");
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QString disk = In("platte");
+        QVERIFY(QDir().mkpath(disk));
+        if (mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
+            QSKIP("no tmpfs may be mounted here");
+        struct TUnmount {
+            QByteArray Path;
+            ~TUnmount()
+            {
+                if (!Path.isEmpty())
+                    umount(Path.constData());
+            }
+        } unmount{disk.toLocal8Bit()};
+        std::ofstream filler((disk + QStringLiteral("/voll")).toStdString(), std::ios::binary);
+        const std::string page(4096, 'x');
+        while (filler.write(page.data(), static_cast<std::streamsize>(page.size())).flush())
+            ;
+        filler.close();
+        TAnswers answers;
+        answers.FileToChoose = disk + QStringLiteral("/tabelle");
+        answers.FilterToChoose = QStringLiteral("CSV mit Semikolon (*.csv)");
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.Messages.size(), 1);
+        QCOMPARE(answers.Messages.first(),
+                 QStringLiteral("Die Datei \"%1/tabelle.csv\" kann nicht geschrieben werden: %2.")
+                     .arg(Native(disk), QString::fromLocal8Bit(strerror(ENOSPC))));
+        QVERIFY(!QFile::exists(disk + QStringLiteral("/tabelle.csv")));
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("voll")});
+    }
+#endif
 
     void PdfAndPictureAreWritten()
     {
