@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,6 +141,19 @@ struct TAnswers {
         });
     }
     ~TAnswers() { zettlon::ui::AnswerModals({}); }
+};
+
+// Takes the file URLs the window hands to the system's file manager.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
 };
 
 } // namespace
@@ -415,6 +429,42 @@ private slots:
         QCOMPARE(list->item(2)->data(Qt::UserRole).toString(), Native(In("Ergebniss7.txt")));
         QCOMPARE(window->Model()->rowCount(), 4);
 #endif
+    }
+
+    void DoubleClickOnAProblemShowsItsFolder()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        auto* list = window->Problems();
+        window->Tabs()->setCurrentWidget(list);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        TUrlCatcher catcher;
+        const auto doubleClick = [list](int row) {
+            list->scrollToItem(list->item(row));
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        // The gap (the series' folder) and the faulty record (its file's folder).
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Hinweis: ")));
+        doubleClick(0);
+        QCOMPARE(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(FFolder)});
+        QVERIFY(list->item(1)->text().startsWith(QStringLiteral("Fehler: ")));
+        doubleClick(1);
+        QCOMPARE(catcher.Urls, (QList<QUrl>{QUrl::fromLocalFile(FFolder), QUrl::fromLocalFile(FFolder)}));
+        // A series without problems says so; that line names no folder.
+        const QString clean = FFolder + QStringLiteral("/sauber");
+        QVERIFY(QDir().mkpath(clean));
+        Put(clean + QStringLiteral("/Ergebniss1.txt"), Record({"Klasse = 9b"}));
+        QSignalSpy shown(window.get(), &TMainWindow::SheetShown);
+        window->OpenSeries(clean + QStringLiteral("/Ergebniss1.txt"));
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Keine Probleme")));
+        catcher.Urls.clear();
+        doubleClick(0);
+        QTest::qWait(100);
+        QCOMPARE(catcher.Urls, QList<QUrl>{});
     }
 
     void SavedTableIsTheConsoleProgramsTable_data()
