@@ -43,6 +43,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -746,6 +747,75 @@ private slots:
         QImage picture;
         QVERIFY(picture.load(In("bild.png")));
         QCOMPARE(picture.width(), window->Chart()->width() * window->devicePixelRatio());
+    }
+
+    void PdfHasTheSummariesOnA4Pages()
+    {
+        // 30 yes/no questions: more summaries than one page holds.
+        const QString folder = FFolder + QStringLiteral("/viele");
+        QVERIFY(QDir().mkpath(folder));
+        for (int n = 1; n <= 5; ++n) {
+            std::vector<std::string> answers;
+            std::string text = kFirst + "\r\n";
+            for (int q = 1; q <= 30; ++q)
+                text += "Frage " + std::to_string(q) + " = " + ((n + q) % 3 ? "Ja" : "Nein") + "\r\n";
+            Put(folder + QStringLiteral("/E%1.txt").arg(n), text + "\r\n" + kLast + "\r\n");
+        }
+        const auto window = Open(folder + QStringLiteral("/E1.txt"));
+        QVERIFY(window);
+        QVERIFY(window->SavePdf(folder + QStringLiteral("/übersicht.pdf")));
+        const QByteArray pdf = QByteArray::fromStdString(Get(folder + QStringLiteral("/übersicht.pdf")));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        // Every page A4 (595 by 842 points), as many as the document counts.
+        const QRegularExpression pageObject(QStringLiteral("/Type /Page\\b(?!s)[^>]*/MediaBox \\[([^\\]]*)\\]"));
+        QStringList boxes;
+        for (auto it = pageObject.globalMatch(QString::fromLatin1(pdf)); it.hasNext();)
+            boxes << it.next().captured(1);
+        QVERIFY2(boxes.size() >= 2, qPrintable(QString::number(boxes.size())));
+        QCOMPARE(boxes, QStringList(boxes.size(), QStringLiteral("0 0 595.000000 842.000000")));
+        const auto count =
+            QRegularExpression(QStringLiteral("/Type /Pages\\b[^>]*/Count (\\d+)")).match(QString::fromLatin1(pdf));
+        QVERIFY(count.hasMatch());
+        QCOMPARE(count.captured(1).toInt(), boxes.size());
+        // The pages' drawings, unpacked: each summary's "Ja" and "Nein" bar
+        // on the same page, every summary once, the pages filled in turn.
+        const auto fills = [](const QByteArray& page, unsigned colour) {
+            // Each fill colour set: three components from 0 to 1, then "scn".
+            static const QRegularExpression set(QStringLiteral("([0-9.]+) ([0-9.]+) ([0-9.]+) scn"));
+            int n = 0;
+            for (auto it = set.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
+                const auto m = it.next();
+                const auto component = [&m](int i) { return qRound(m.captured(i).toDouble() * 255); };
+                n += qRgb(component(1), component(2), component(3)) == (colour | 0xff000000u) ? 1 : 0;
+            }
+            return n;
+        };
+        QList<int> perPage;
+        for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+            const qsizetype start = at + 7, end = pdf.indexOf("endstream", start);
+            QByteArray packed = QByteArray(4, '\0') + pdf.mid(start, end - start);
+            packed[0] = 0x01; // room for 16 MiB unpacked
+            const QByteArray page = qUncompress(packed);
+            if (!page.contains(" scn"))
+                continue; // a font
+            QCOMPARE(fills(page, NoColour), fills(page, YesColour));
+            perPage << fills(page, YesColour);
+        }
+        QCOMPARE(perPage.size(), boxes.size());
+        QCOMPARE(std::accumulate(perPage.begin(), perPage.end(), 0), 30);
+        for (int i = 0; i < perPage.size(); ++i) {
+            QVERIFY2(perPage[i] >= 1, qPrintable(QString::number(i)));
+            // The first page has the heading above its summaries, the last what is left.
+            QVERIFY(perPage[i] <= perPage[1]);
+            if (i > 0 && i + 1 < perPage.size())
+                QCOMPARE(perPage[i], perPage[1]);
+        }
+        qInfo("PDF: %d pages of A4, summaries per page: %s", static_cast<int>(perPage.size()), qPrintable([&] {
+                  QStringList shown;
+                  for (const int n : perPage)
+                      shown << QString::number(n);
+                  return shown.join(QLatin1Char(' '));
+              }()));
     }
 
     void SecondEntryIsComparedAsTheConsoleProgramDoes()
