@@ -792,6 +792,8 @@ private slots:
         };
         QList<int> perPage;
         for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+            if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+                continue;
             const qsizetype start = at + 7, end = pdf.indexOf("endstream", start);
             QByteArray packed = QByteArray(4, '\0') + pdf.mid(start, end - start);
             packed[0] = 0x01; // room for 16 MiB unpacked
