@@ -795,11 +795,16 @@ private slots:
             if (at >= 3 && pdf.mid(at - 3, 3) == "end")
                 continue;
             const qsizetype start = at + 7, end = pdf.indexOf("endstream", start);
-            QByteArray packed = QByteArray(4, '\0') + pdf.mid(start, end - start);
-            packed[0] = 0x01; // room for 16 MiB unpacked
-            const QByteArray page = qUncompress(packed);
+            // The stream's dictionary says whether it is packed.
+            const qsizetype object = pdf.lastIndexOf(" obj", at);
+            QByteArray page = pdf.mid(start, end - start);
+            if (pdf.mid(object, at - object).contains("/FlateDecode")) {
+                QByteArray packed = QByteArray(4, '\0') + page;
+                packed[0] = 0x01; // room for 16 MiB unpacked
+                page = qUncompress(packed);
+            }
             if (!page.contains(" scn"))
-                continue; // a font
+                continue; // a font or its map of characters
             QCOMPARE(fills(page, NoColour), fills(page, YesColour));
             perPage << fills(page, YesColour);
         }
