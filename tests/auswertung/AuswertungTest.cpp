@@ -144,6 +144,48 @@ struct TAnswers {
     ~TAnswers() { zettlon::ui::AnswerModals({}); }
 };
 
+#ifndef _WIN32
+// A tmpfs of the given size mounted on a folder for as long as it lives (as
+// root only), and filled page by page until it takes no more.
+class TDiskOfItsOwn {
+public:
+    TDiskOfItsOwn(const QString& folder, const char* size) : FPath(folder.toLocal8Bit())
+    {
+        if (!QDir().mkpath(folder) || mount("tmpfs", FPath.constData(), "tmpfs", 0, size) != 0) {
+            Why = QString::fromLocal8Bit(strerror(errno));
+            FPath.clear();
+        }
+    }
+    ~TDiskOfItsOwn() { Unmount(); }
+    TDiskOfItsOwn(const TDiskOfItsOwn&) = delete;
+    TDiskOfItsOwn& operator=(const TDiskOfItsOwn&) = delete;
+    bool Mounted() const { return !FPath.isEmpty(); }
+    // Fails while a file on it is still open.
+    bool Unmount()
+    {
+        if (FPath.isEmpty() || umount(FPath.constData()) != 0)
+            return false;
+        FPath.clear();
+        return true;
+    }
+    void FillUp() const
+    {
+        const std::string page(4096, 'x');
+        for (int n = 0;; ++n) {
+            std::ofstream filler(FPath.toStdString() + "/f" + std::to_string(n), std::ios::binary);
+            filler.write(page.data(), static_cast<std::streamsize>(page.size()));
+            filler.flush();
+            if (!filler)
+                break;
+        }
+    }
+    QString Why;
+
+private:
+    QByteArray FPath;
+};
+#endif
+
 // Takes the file URLs the window hands to the system's file manager.
 class TUrlCatcher : public QObject {
     Q_OBJECT
@@ -602,32 +644,15 @@ private slots:
         QVERIFY(window);
         // A disk of its own, 64 KiB, filled page by page to the last byte.
         const QString disk = In("platte");
-        QVERIFY(QDir().mkpath(disk));
-        if (mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP(
-                qPrintable(QStringLiteral("no tmpfs may be mounted here: ") + QString::fromLocal8Bit(strerror(errno))));
-        struct TUnmount {
-            QByteArray Path;
-            ~TUnmount()
-            {
-                if (!Path.isEmpty())
-                    umount(Path.constData());
-            }
-        } unmount{disk.toLocal8Bit()};
+        TDiskOfItsOwn own(disk, "size=64k");
+        if (!own.Mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs may be mounted here: ") + own.Why));
         const QString earlier = disk + QStringLiteral("/früher");
         const QString fresh = disk + QStringLiteral("/neu");
         const std::string old = "die frühere Datei\r\n";
         Put(earlier, old);
-        if (full) {
-            const std::string page(4096, 'x');
-            for (int n = 0;; ++n) {
-                std::ofstream filler((disk + QStringLiteral("/f%1").arg(n)).toStdString(), std::ios::binary);
-                filler.write(page.data(), static_cast<std::streamsize>(page.size()));
-                filler.flush();
-                if (!filler)
-                    break;
-            }
-        }
+        if (full)
+            own.FillUp();
         const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
         // Everything that is written here exceeds 100 bytes.
         rlimit limit{}, oldLimit{};
@@ -696,8 +721,7 @@ private slots:
             QVERIFY(Get(earlier) != old);
         }
         // No file of a failed save is held open there either.
-        QCOMPARE(umount(unmount.Path.constData()), 0);
-        unmount.Path.clear();
+        QVERIFY(own.Unmount());
     }
 
     void FullDiskIsToldThroughTheSaveDialog()
@@ -708,22 +732,11 @@ private slots:
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const QString disk = In("platte");
-        QVERIFY(QDir().mkpath(disk));
-        if (mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
-            QSKIP("no tmpfs may be mounted here");
-        struct TUnmount {
-            QByteArray Path;
-            ~TUnmount()
-            {
-                if (!Path.isEmpty())
-                    umount(Path.constData());
-            }
-        } unmount{disk.toLocal8Bit()};
-        std::ofstream filler((disk + QStringLiteral("/voll")).toStdString(), std::ios::binary);
-        const std::string page(4096, 'x');
-        while (filler.write(page.data(), static_cast<std::streamsize>(page.size())).flush())
-            ;
-        filler.close();
+        TDiskOfItsOwn own(disk, "size=16k");
+        if (!own.Mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs may be mounted here: ") + own.Why));
+        own.FillUp();
+        const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
         TAnswers answers;
         answers.FileToChoose = disk + QStringLiteral("/tabelle");
         answers.FilterToChoose = QStringLiteral("CSV mit Semikolon (*.csv)");
@@ -733,7 +746,7 @@ private slots:
                  QStringLiteral("Die Datei \"%1/tabelle.csv\" kann nicht geschrieben werden: %2.")
                      .arg(Native(disk), QString::fromLocal8Bit(strerror(ENOSPC))));
         QVERIFY(!QFile::exists(disk + QStringLiteral("/tabelle.csv")));
-        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("voll")});
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
     }
 #endif
 
