@@ -3,13 +3,70 @@
 
 #include "FrozenTable.h"
 
+#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QScrollBar>
 
 namespace zettlon::auswertung {
 
-TFrozenTable::TFrozenTable(QWidget* parent) : QTableView(parent), FFrozen(new QTableView(this))
+namespace {
+
+// The frozen column over the table: it paints what the table holds, and it
+// tells screen readers nothing. A table view tells them of every move of its
+// current cell and of its selection, which it shares with the table; a
+// reader would hear each move twice, the second time as in a table
+// "Nummer" of its own. So the column keeps the item view's painting of those
+// changes and leaves out the table view's events.
+class TFrozenColumn : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        QAbstractItemView::selectionChanged(selected, deselected); // NOLINT(bugprone-parent-virtual-call)
+    }
+};
+
+// What accessibility sees of the frozen column: nothing to read, nothing
+// that takes the focus, nothing below it; the table itself has the column.
+class TUnseen : public QAccessibleWidget {
+public:
+    explicit TUnseen(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* UnseenFrozenColumn(const QString&, QObject* object)
 {
+    // The table's only child that is a table view.
+    if (qobject_cast<QTableView*>(object) && qobject_cast<TFrozenTable*>(object->parent()))
+        return new TUnseen(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TFrozenTable::TFrozenTable(QWidget* parent) : QTableView(parent), FFrozen(nullptr)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(UnseenFrozenColumn);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    FFrozen = new TFrozenColumn(this);
     FFrozen->setObjectName(QStringLiteral("frozenColumn"));
     FFrozen->setFocusPolicy(Qt::NoFocus);
     FFrozen->verticalHeader()->hide();
@@ -18,8 +75,6 @@ TFrozenTable::TFrozenTable(QWidget* parent) : QTableView(parent), FFrozen(new QT
     FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FFrozen->setVerticalScrollMode(ScrollPerPixel);
     FFrozen->setFrameShape(QFrame::NoFrame);
-    // Only a copy of what the table itself shows: screen readers read the table.
-    FFrozen->setAccessibleName(QStringLiteral("Nummer"));
     FFrozen->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     viewport()->stackUnder(FFrozen);
     setVerticalScrollMode(ScrollPerPixel);

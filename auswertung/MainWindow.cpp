@@ -772,7 +772,7 @@ void TMainWindow::ShowComparison(const TComparisonResult& result)
         const QString question = FromUtf8(d.Question);
         auto* number = new QTableWidgetItem(QString::number(d.Number));
         number->setData(Qt::UserRole, d.Number);
-        number->setToolTip(FromUtf8(d.Line));
+        number->setToolTip(FromUtf8(tabelle::DifferenceLine(result, d)));
         auto* q =
             new QTableWidgetItem(question.isEmpty() ? QStringLiteral("(ganzer Fragebogen)") : Visible(d.Question));
         q->setData(Qt::UserRole, question);

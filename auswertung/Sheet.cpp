@@ -3,11 +3,7 @@
 
 #include "Sheet.h"
 
-#include "Cp1252.h"
-#include "FileReplace.h"
-#include "Record.h"
 #include "Report.h"
-#include "ResultSeries.h"
 #include "Series.h"
 #include "Table.h"
 #ifdef ZETTLON_WORKBOOK
@@ -16,24 +12,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
 namespace zettlon::auswertung {
 
 namespace {
-
-using tabelle::NewLine;
-
-bool EndsWithTxt(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string end = name.substr(name.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return end == ".txt";
-}
 
 bool Fill(const tabelle::TSeries& series, const tabelle::TQuestions& questions, TSheet& sheet,
           const tabelle::TProgress& progress)
@@ -70,6 +54,17 @@ bool Fill(const tabelle::TSeries& series, const tabelle::TQuestions& questions, 
     return true;
 }
 
+// What the library needs to know of the series' files.
+tabelle::TSeries FilesOf(const TSheet& sheet)
+{
+    tabelle::TSeries series;
+    series.Name = sheet.Name;
+    series.Base = sheet.Base;
+    series.Folder = sheet.Folder;
+    series.Identities = sheet.Identities;
+    return series;
+}
+
 // The sheet as the console program's series, for its table and report.
 struct TAsSeries {
     tabelle::TQuestions Questions;
@@ -81,12 +76,9 @@ void ToSeries(const TSheet& sheet, TAsSeries& out)
 {
     for (const auto& question : sheet.Questions)
         out.Columns.push_back(out.Questions.Intern(question));
-    out.Series.Name = sheet.Name;
-    out.Series.Base = sheet.Base;
-    out.Series.Folder = sheet.Folder;
+    out.Series = FilesOf(sheet);
     out.Series.Faulty = sheet.Faulty;
     out.Series.Problems = sheet.Problems;
-    out.Series.Identities = sheet.Identities;
     out.Series.Records.reserve(static_cast<size_t>(sheet.Rows()));
     for (int row = 0; row < sheet.Rows(); ++row) {
         tabelle::TRecord record;
@@ -101,37 +93,16 @@ void ToSeries(const TSheet& sheet, TAsSeries& out)
     }
 }
 
-std::string ShownAnswer(const std::optional<std::string_view>& answer)
-{
-    if (!answer)
-        return "fehlt";
-    std::string out = "\"";
-    for (const char c : tabelle::VisibleText(*answer)) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string CleanReason(std::string reason)
-{
-    while (!reason.empty() &&
-           (reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
-}
-
 } // namespace
 
 std::string Utf8Of(const fs::path& path)
 {
-    return platform::PathToUtf8(path);
+    return tabelle::Shown(path);
 }
 
 fs::path PathOf(const std::string& utf8)
 {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    return tabelle::FromUtf8(utf8);
 }
 
 std::optional<std::string_view> TSheet::Cell(int row, int column) const
@@ -196,7 +167,7 @@ fs::path FileOf(const TProblem& problem, const TSheet& sheet)
 std::string SeriesOfFile(const std::string& file)
 {
     const fs::path path = PathOf(file);
-    if (!EndsWithTxt(file))
+    if (!tabelle::EndsWithTxt(file))
         return file;
     // Ergebniss7.txt belongs to the series Ergebniss when its name is a record's.
     const auto name = path.filename().native();
@@ -352,60 +323,8 @@ bool CompareEntries(const std::string& first, const std::string& second, TCompar
     if (!tabelle::LoadSeries(first, "fehlt im Vergleich", questions, a, messages, error) ||
         !tabelle::LoadSeries(second, "fehlt im Vergleich", questions, b, messages, error))
         return false;
+    static_cast<tabelle::TComparison&>(result) = tabelle::CompareSeries(a, b, questions, questions.ColumnOrder());
     result.Faulty = !a.Faulty.empty() || !b.Faulty.empty();
-    // Pairs the records by number as the console program's check does; a
-    // number with a faulty record in either series is left out.
-    enum class TState { Absent, Faulty, Read };
-    struct TSide {
-        TState State = TState::Absent;
-        const tabelle::TRecord* Record = nullptr;
-    };
-    std::map<std::int32_t, std::pair<TSide, TSide>> numbers;
-    for (const auto& r : a.Records)
-        numbers[r.Number].first = {TState::Read, &r};
-    for (const auto n : a.Faulty)
-        numbers[n].first = {TState::Faulty, nullptr};
-    for (const auto& r : b.Records)
-        numbers[r.Number].second = {TState::Read, &r};
-    for (const auto n : b.Faulty)
-        numbers[n].second = {TState::Faulty, nullptr};
-    const auto columns = questions.ColumnOrder();
-    std::vector<std::optional<std::string_view>> left(static_cast<size_t>(questions.Count()));
-    std::vector<std::optional<std::string_view>> right(static_cast<size_t>(questions.Count()));
-    for (const auto& [n, sides] : numbers) {
-        const auto& [x, y] = sides;
-        if (x.State == TState::Faulty || y.State == TState::Faulty)
-            continue;
-        if (x.State != TState::Read || y.State != TState::Read) {
-            TDifference d;
-            d.Number = n;
-            d.First = x.State == TState::Read ? "vorhanden" : "fehlt";
-            d.Second = y.State == TState::Read ? "vorhanden" : "fehlt";
-            d.Line = "Fragebogen " + DecimalForm(n) + " fehlt in \"" + (x.State == TState::Absent ? a : b).Name + "\"";
-            result.Differences.push_back(std::move(d));
-            continue;
-        }
-        ++result.Compared;
-        std::fill(left.begin(), left.end(), std::nullopt);
-        std::fill(right.begin(), right.end(), std::nullopt);
-        for (size_t i = 0; i < x.Record->Size(); ++i)
-            left[static_cast<size_t>(x.Record->Question(i))] = x.Record->Answer(i);
-        for (size_t i = 0; i < y.Record->Size(); ++i)
-            right[static_cast<size_t>(y.Record->Question(i))] = y.Record->Answer(i);
-        for (const int q : columns) {
-            const auto& l = left[static_cast<size_t>(q)];
-            const auto& r = right[static_cast<size_t>(q)];
-            if ((!l && !r) || (l && r && *l == *r))
-                continue;
-            TDifference d;
-            d.Number = n;
-            d.Question = questions.Text(q);
-            d.First = ShownAnswer(l);
-            d.Second = ShownAnswer(r);
-            d.Line = "Fragebogen " + DecimalForm(n) + ", " + d.Question + ": " + d.First + " / " + d.Second;
-            result.Differences.push_back(std::move(d));
-        }
-    }
     return true;
 }
 
@@ -436,27 +355,12 @@ bool WorkbookOf(const TSheet& sheet, std::string& bytes, std::string& error)
 
 bool IsRecordOf(const fs::path& target, const TSheet& sheet)
 {
-    tabelle::TSeries series;
-    series.Base = sheet.Base;
-    series.Folder = sheet.Folder;
-    series.Identities = sheet.Identities;
-    return tabelle::IsRecordOf(target, series);
+    return tabelle::IsRecordOf(target, FilesOf(sheet));
 }
 
 bool SaveBeside(const fs::path& target, std::string_view bytes, const TSheet& sheet, std::string& error)
 {
-    const std::string shown = Utf8Of(platform::FullPath(target));
-    if (IsRecordOf(target, sheet)) {
-        error = "Die Datei \"" + shown + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
-        return false;
-    }
-    const auto outcome = platform::ReplaceFileDurably(target, bytes);
-    if (outcome.Result == platform::TReplaceResult::Done)
-        return true;
-    error = "Die Datei \"" + shown + "\" kann nicht " +
-            (outcome.Result == platform::TReplaceResult::CreateFailed ? "erstellt" : "geschrieben") +
-            " werden: " + CleanReason(outcome.Reason) + ".";
-    return false;
+    return tabelle::WriteOutput(target, bytes, FilesOf(sheet), error);
 }
 
 } // namespace zettlon::auswertung

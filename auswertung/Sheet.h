@@ -8,6 +8,7 @@
 // table of two, the differences to a second entry, and its files written as
 // the console program writes them.
 
+#include "Compare.h"
 #include "FileRead.h"
 #include "Series.h"
 
@@ -119,21 +120,13 @@ struct TCrossTable {
 };
 TCrossTable CrossTabulate(const TSheet& sheet, int rowColumn, int columnColumn);
 
-// One difference between two entries of the same questionnaires, with the
-// console program's line for it.
-struct TDifference {
-    std::int32_t Number = 0;
-    // Empty when one series lacks the whole questionnaire.
-    std::string Question;
-    // The answers as the console program shows them: in quotation marks, or "fehlt".
-    std::string First;
-    std::string Second;
-    std::string Line;
-};
+// One difference between two entries of the same questionnaires, and the
+// differences found with the console program's lines for them
+// (tabelle::DifferenceLine).
+using TDifference = tabelle::TDifference;
 
-struct TComparisonResult {
-    std::vector<TDifference> Differences;
-    int Compared = 0;
+struct TComparisonResult : tabelle::TComparison {
+    // Either series has faulty files, left out of the comparison.
     bool Faulty = false;
 };
 

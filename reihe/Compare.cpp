@@ -56,25 +56,23 @@ TComparison CompareSeries(const TSeries& a, const TSeries& b, const TQuestions& 
                           const std::vector<int>& columns)
 {
     TComparison result;
+    result.FirstName = a.Name;
+    result.SecondName = b.Name;
     std::vector<std::string_view> leftText(static_cast<size_t>(questions.Count()));
     std::vector<std::string_view> rightText(static_cast<size_t>(questions.Count()));
     std::vector<const std::string_view*> left(static_cast<size_t>(questions.Count()));
     std::vector<const std::string_view*> right(static_cast<size_t>(questions.Count()));
-    const auto line = [&](const std::string& text) {
-        result.Lines += text;
-        result.Lines += NewLine;
-        ++result.Differences;
-    };
     for (const auto& [n, sides] : Pair(a, b)) {
         const auto& [x, y] = sides;
         if (x.State == TState::Faulty || y.State == TState::Faulty)
             continue;
-        if (x.State == TState::Absent) {
-            line("Fragebogen " + DecimalForm(n) + " fehlt in \"" + a.Name + "\"");
-            continue;
-        }
-        if (y.State == TState::Absent) {
-            line("Fragebogen " + DecimalForm(n) + " fehlt in \"" + b.Name + "\"");
+        if (x.State == TState::Absent || y.State == TState::Absent) {
+            const bool first = x.State == TState::Absent;
+            result.Differences.push_back({first ? TDifference::MissingInFirst : TDifference::MissingInSecond,
+                                          n,
+                                          {},
+                                          first ? "fehlt" : "vorhanden",
+                                          first ? "vorhanden" : "fehlt"});
             continue;
         }
         ++result.Compared;
@@ -97,11 +95,34 @@ TComparison CompareSeries(const TSeries& a, const TSeries& b, const TQuestions& 
                 continue;
             if (l && r && *l == *r)
                 continue;
-            line("Fragebogen " + DecimalForm(n) + ", " + VisibleText(questions.Text(q)) + ": " + ShownAnswer(l) +
-                 " / " + ShownAnswer(r));
+            result.Differences.push_back({TDifference::Answers, n, questions.Text(q), ShownAnswer(l), ShownAnswer(r)});
         }
     }
     return result;
+}
+
+std::string DifferenceLine(const TComparison& comparison, const TDifference& difference)
+{
+    const std::string start = "Fragebogen " + DecimalForm(difference.Number);
+    switch (difference.Kind) {
+    case TDifference::MissingInFirst:
+        return start + " fehlt in \"" + comparison.FirstName + "\"";
+    case TDifference::MissingInSecond:
+        return start + " fehlt in \"" + comparison.SecondName + "\"";
+    case TDifference::Answers:
+        break;
+    }
+    return start + ", " + VisibleText(difference.Question) + ": " + difference.First + " / " + difference.Second;
+}
+
+std::string DifferenceLines(const TComparison& comparison)
+{
+    std::string lines;
+    for (const auto& difference : comparison.Differences) {
+        lines += DifferenceLine(comparison, difference);
+        lines += NewLine;
+    }
+    return lines;
 }
 
 } // namespace zettlon::tabelle

@@ -26,28 +26,6 @@ using Native = fs::path::string_type;
 
 const Native kTxt = fs::path(".txt").native();
 
-std::string CleanReason(std::string reason)
-{
-    while (!reason.empty() &&
-           (reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
-}
-
-bool EndsWithTxt(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string end = name.substr(name.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return end == ".txt";
-}
-
-fs::path FromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 // What a file name says about its place in a series.
 enum class TNameKind { Other, Record, Outside };
 
@@ -297,6 +275,28 @@ std::vector<int> TQuestions::ColumnOrder() const
                 ready.emplace(groupFirst[static_cast<size_t>(h)], h);
     }
     return order;
+}
+
+std::string CleanReason(std::string reason)
+{
+    while (!reason.empty() &&
+           (reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+bool EndsWithTxt(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string end = name.substr(name.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return end == ".txt";
+}
+
+fs::path FromUtf8(const std::string& text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
 }
 
 std::string Shown(const fs::path& path)
@@ -654,6 +654,22 @@ bool IsRecordOf(const fs::path& target, const TSeries& series)
     const auto identity = platform::IdentityOf(target);
     return identity &&
            std::find(series.Identities.begin(), series.Identities.end(), *identity) != series.Identities.end();
+}
+
+bool WriteOutput(const fs::path& target, std::string_view bytes, const TSeries& series, std::string& error)
+{
+    const std::string shown = Shown(platform::FullPath(target));
+    if (IsRecordOf(target, series)) {
+        error = "Die Datei \"" + shown + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
+        return false;
+    }
+    const auto outcome = platform::ReplaceFileDurably(target, bytes);
+    if (outcome.Result == platform::TReplaceResult::Done)
+        return true;
+    error = "Die Datei \"" + shown + "\" kann nicht " +
+            (outcome.Result == platform::TReplaceResult::CreateFailed ? "erstellt" : "geschrieben") +
+            " werden: " + CleanReason(outcome.Reason) + ".";
+    return false;
 }
 
 } // namespace zettlon::tabelle

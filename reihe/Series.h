@@ -146,8 +146,21 @@ bool LoadSeries(const std::string& name, std::string_view consequence, TQuestion
 // symbolic or a hard link, on Windows a short name or a trailing dot).
 bool IsRecordOf(const fs::path& target, const TSeries& series);
 
-// The path as UTF-8, for messages.
+// Writes the file durably: the whole of it or nothing, an earlier file of
+// that name unchanged after a failure, never over a file of the series.
+// Returns false with the message (no line end) in error.
+bool WriteOutput(const fs::path& target, std::string_view bytes, const TSeries& series, std::string& error);
+
+// The path as UTF-8, for messages, and the path of a UTF-8 text.
 std::string Shown(const fs::path& path);
+fs::path FromUtf8(const std::string& text);
+
+// Whether the name ends in ".txt", in any case of its letters.
+bool EndsWithTxt(const std::string& name);
+
+// A reason the system gave, without the blanks, line ends and full stops at
+// its end, to stand inside a sentence.
+std::string CleanReason(std::string reason);
 
 // The line end of messages on this system.
 #ifdef _WIN32

@@ -9,10 +9,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace zettlon::tabelle {
@@ -74,6 +78,58 @@ std::string Utf8Path(const std::filesystem::path& path)
 // The folder for libxlsxwriter's own temporary files, which it opens by
 // narrow names: on Windows in the system's ANSI code page, through the
 // folder's short name where that code page lacks a character of it.
+// The library's failures to write one of its files, after which errno
+// tells why.
+bool IsFileError(lxw_error e)
+{
+    return e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_CREATING_TMPFILE || e == LXW_ERROR_READING_TMPFILE ||
+           e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_ZIP_FILE_ADD || e == LXW_ERROR_ZIP_CLOSE;
+}
+
+// The C library's description of an errno value.
+std::string SystemText(int error)
+{
+#ifdef _WIN32
+    return std::strerror(error);
+#else
+    return platform::ErrorText(static_cast<unsigned long>(error));
+#endif
+}
+
+#ifndef _WIN32
+// The library closes a worksheet's temporary file when it writes the sheet
+// into the workbook; a close that fails before that leaves the file open,
+// and its room on the disk taken, for as long as the program runs. Known by
+// its descriptor, device and inode before the close, it is closed after a
+// failed one if it is still that file, unlinked as the library left it.
+class TSheetFile {
+public:
+    explicit TSheetFile(FILE* file) : FFile(file)
+    {
+        struct stat s {};
+        if (file && fstat(fileno(file), &s) == 0) {
+            FDescriptor = fileno(file);
+            FDevice = s.st_dev;
+            FInode = s.st_ino;
+        }
+    }
+    void CloseIfLeftOpen()
+    {
+        struct stat s {};
+        if (FDescriptor >= 0 && fstat(FDescriptor, &s) == 0 && s.st_dev == FDevice && s.st_ino == FInode &&
+            s.st_nlink == 0)
+            std::fclose(FFile);
+        FDescriptor = -1;
+    }
+
+private:
+    FILE* FFile;
+    int FDescriptor = -1;
+    dev_t FDevice = 0;
+    ino_t FInode = 0;
+};
+#endif
+
 std::string LibraryTemporaryFolder()
 {
     const auto folder = std::filesystem::temp_directory_path();
@@ -178,9 +234,14 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
     lxw_format* text = workbook_add_format(workbook);
     format_set_num_format(text, "@");
     lxw_error failed = worksheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    const auto check = [&failed](lxw_error e) {
-        if (failed == LXW_NO_ERROR)
+    // What the system said when a file of the workbook could not be
+    // written (a full disk, a file size limit): that is the reason to tell.
+    int systemError = 0;
+    const auto check = [&failed, &systemError](lxw_error e) {
+        if (failed == LXW_NO_ERROR && e != LXW_NO_ERROR) {
             failed = e;
+            systemError = IsFileError(e) ? errno : 0;
+        }
     };
     if (worksheet) {
         check(worksheet_set_column(worksheet, 0, 0, kNarrowest, nullptr));
@@ -214,12 +275,17 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
             }
         }
     }
+#ifndef _WIN32
+    TSheetFile sheetFile(worksheet ? worksheet->optimize_tmpfile : nullptr);
+#endif
+    errno = 0;
     check(workbook_close(workbook));
     if (failed != LXW_NO_ERROR) {
-        error = std::string("Die Arbeitsmappe kann nicht geschrieben werden: ") + lxw_strerror(failed);
-        while (!error.empty() && error.back() == '.')
-            error.pop_back();
-        error += ".";
+#ifndef _WIN32
+        sheetFile.CloseIfLeftOpen();
+#endif
+        error = "Die Arbeitsmappe kann nicht geschrieben werden: " +
+                CleanReason(systemError != 0 ? SystemText(systemError) : lxw_strerror(failed)) + ".";
         return false;
     }
     const auto read = platform::ReadWholeFile(file.Path(), bytes);

@@ -4,7 +4,6 @@
 #include "Tool.h"
 
 #include "Compare.h"
-#include "FileReplace.h"
 #include "Report.h"
 #include "Series.h"
 #include "Table.h"
@@ -75,19 +74,6 @@ struct TOptions {
     bool Compare = false;
     std::vector<std::string> Series;
 };
-
-std::string CleanReason(std::string reason)
-{
-    while (!reason.empty() &&
-           (reason.back() == ' ' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
-}
-
-fs::path FromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
 
 // A wrong call: what is wrong, then the usage.
 int Wrong(std::string& err, const std::string& what)
@@ -194,23 +180,13 @@ std::optional<int> ReadOptions(const std::vector<std::string>& arguments, TOptio
     return std::nullopt;
 }
 
-// Writes the file durably: the whole of it or nothing, an earlier file of
-// that name unchanged after a failure.
-bool WriteOutput(const std::string& file, const std::string& bytes, const TSeries& series, std::string& err)
+// The file written as the library writes it, its failure told in err.
+bool WriteFile(const std::string& file, const std::string& bytes, const TSeries& series, std::string& err)
 {
-    const fs::path target = FromUtf8(file);
-    const std::string shown = Shown(platform::FullPath(target));
-    if (IsRecordOf(target, series)) {
-        err += "Die Datei \"" + shown + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
-        err += NewLine;
-        return false;
-    }
-    const auto outcome = platform::ReplaceFileDurably(target, bytes);
-    if (outcome.Result == platform::TReplaceResult::Done)
+    std::string error;
+    if (WriteOutput(FromUtf8(file), bytes, series, error))
         return true;
-    err += "Die Datei \"" + shown + "\" kann nicht " +
-           (outcome.Result == platform::TReplaceResult::CreateFailed ? "erstellt" : "geschrieben") +
-           " werden: " + CleanReason(outcome.Reason) + ".";
+    err += error;
     err += NewLine;
     return false;
 }
@@ -234,17 +210,18 @@ int RunOptions(const TOptions& options, const TWrite& output, std::string& err, 
             return ExitFailed;
         }
         const auto comparison = CompareSeries(a, b, questions, questions.ColumnOrder());
-        if (!comparison.Lines.empty() && !output(comparison.Lines))
+        const auto differences = comparison.Differences.size();
+        if (differences > 0 && !output(DifferenceLines(comparison)))
             return ExitFailed;
         const bool faulty = !a.Faulty.empty() || !b.Faulty.empty();
-        if (comparison.Differences == 0 && !faulty)
+        if (differences == 0 && !faulty)
             err += "Die Reihen stimmen überein: " + Questionnaires(comparison.Compared) + " verglichen.";
         else
-            err += Questionnaires(comparison.Compared) + " verglichen, " + std::to_string(comparison.Differences) +
-                   (comparison.Differences == 1 ? " Unterschied" : " Unterschiede") +
+            err += Questionnaires(comparison.Compared) + " verglichen, " + std::to_string(differences) +
+                   (differences == 1 ? " Unterschied" : " Unterschiede") +
                    (faulty ? ", fehlerhafte Dateien ausgelassen." : ".");
         err += NewLine;
-        return comparison.Differences == 0 && !faulty ? ExitDone : ExitFaulty;
+        return differences == 0 && !faulty ? ExitDone : ExitFaulty;
     }
 
     TSeries series;
@@ -257,12 +234,12 @@ int RunOptions(const TOptions& options, const TWrite& output, std::string& err, 
     const auto columns = questions.ColumnOrder();
     const int status = series.Faulty.empty() ? ExitDone : ExitFaulty;
     if (options.Report)
-        return WriteOutput(*options.Report, HtmlReport(series, questions, columns), series, err) ? status : ExitFailed;
+        return WriteFile(*options.Report, HtmlReport(series, questions, columns), series, err) ? status : ExitFailed;
     if (options.Output && IsWorkbook(*options.Output)) {
 #ifdef ZETTLON_WORKBOOK
         // Checked before the workbook is made, which takes its time.
         if (IsRecordOf(FromUtf8(*options.Output), series))
-            return WriteOutput(*options.Output, {}, series, err) ? status : ExitFailed;
+            return WriteFile(*options.Output, {}, series, err) ? status : ExitFailed;
         std::string workbook, why;
         const fs::path base =
             series.Base.has_filename() ? series.Base.filename() : series.Base.parent_path().filename();
@@ -271,7 +248,7 @@ int RunOptions(const TOptions& options, const TWrite& output, std::string& err, 
             err += NewLine;
             return ExitFailed;
         }
-        return WriteOutput(*options.Output, workbook, series, err) ? status : ExitFailed;
+        return WriteFile(*options.Output, workbook, series, err) ? status : ExitFailed;
 #else
         err += "Diese Ausgabe von zettlon-tabelle schreibt keine Arbeitsmappe (.xlsx); als CSV-Datei geht es.";
         err += NewLine;
@@ -281,9 +258,8 @@ int RunOptions(const TOptions& options, const TWrite& output, std::string& err, 
     TCsvForm form;
     form.Separator = options.Separator.value_or(';');
     if (options.Output)
-        return WriteOutput(*options.Output, CsvTable(questions, columns, series.Records, form), series, err)
-                   ? status
-                   : ExitFailed;
+        return WriteFile(*options.Output, CsvTable(questions, columns, series.Records, form), series, err) ? status
+                                                                                                           : ExitFailed;
     // A person reading the table in a terminal sees neither the byte-order
     // mark nor what control characters would do there.
     form.ByteOrderMark = !outputIsTerminal;

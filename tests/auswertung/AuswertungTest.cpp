@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,10 +43,18 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
 
 #ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #endif
 
 using namespace zettlon::auswertung;
@@ -146,6 +155,61 @@ struct TAnswers {
         });
     }
     ~TAnswers() { zettlon::ui::AnswerModals({}); }
+};
+
+#ifndef _WIN32
+// A tmpfs of the given size mounted on a folder for as long as it lives (as
+// root only), and filled page by page until it takes no more.
+class TDiskOfItsOwn {
+public:
+    TDiskOfItsOwn(const QString& folder, const char* size) : FPath(folder.toLocal8Bit())
+    {
+        if (!QDir().mkpath(folder) || mount("tmpfs", FPath.constData(), "tmpfs", 0, size) != 0) {
+            Why = QString::fromLocal8Bit(strerror(errno));
+            FPath.clear();
+        }
+    }
+    ~TDiskOfItsOwn() { Unmount(); }
+    TDiskOfItsOwn(const TDiskOfItsOwn&) = delete;
+    TDiskOfItsOwn& operator=(const TDiskOfItsOwn&) = delete;
+    bool Mounted() const { return !FPath.isEmpty(); }
+    // Fails while a file on it is still open.
+    bool Unmount()
+    {
+        if (FPath.isEmpty() || umount(FPath.constData()) != 0)
+            return false;
+        FPath.clear();
+        return true;
+    }
+    void FillUp() const
+    {
+        const std::string page(4096, 'x');
+        for (int n = 0;; ++n) {
+            std::ofstream filler(FPath.toStdString() + "/f" + std::to_string(n), std::ios::binary);
+            filler.write(page.data(), static_cast<std::streamsize>(page.size()));
+            filler.flush();
+            if (!filler)
+                break;
+        }
+    }
+    QString Why;
+
+private:
+    QByteArray FPath;
+};
+#endif
+
+// Takes the file URLs the window hands to the system's file manager.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
 };
 
 } // namespace
@@ -423,6 +487,42 @@ private slots:
 #endif
     }
 
+    void DoubleClickOnAProblemShowsItsFolder()
+    {
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        auto* list = window->Problems();
+        window->Tabs()->setCurrentWidget(list);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        TUrlCatcher catcher;
+        const auto doubleClick = [list](int row) {
+            list->scrollToItem(list->item(row));
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        // The gap (the series' folder) and the faulty record (its file's folder).
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Hinweis: ")));
+        doubleClick(0);
+        QCOMPARE(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(FFolder)});
+        QVERIFY(list->item(1)->text().startsWith(QStringLiteral("Fehler: ")));
+        doubleClick(1);
+        QCOMPARE(catcher.Urls, (QList<QUrl>{QUrl::fromLocalFile(FFolder), QUrl::fromLocalFile(FFolder)}));
+        // A series without problems says so; that line names no folder.
+        const QString clean = FFolder + QStringLiteral("/sauber");
+        QVERIFY(QDir().mkpath(clean));
+        Put(clean + QStringLiteral("/Ergebniss1.txt"), Record({"Klasse = 9b"}));
+        QSignalSpy shown(window.get(), &TMainWindow::SheetShown);
+        window->OpenSeries(clean + QStringLiteral("/Ergebniss1.txt"));
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Keine Probleme")));
+        catcher.Urls.clear();
+        doubleClick(0);
+        QTest::qWait(100);
+        QCOMPARE(catcher.Urls, QList<QUrl>{});
+    }
+
     void SavedTableIsTheConsoleProgramsTable_data()
     {
         QTest::addColumn<char>("separator");
@@ -534,6 +634,135 @@ private slots:
                                                         .arg(Native(In("kein Ordner/tabelle.csv")))));
     }
 
+#ifndef _WIN32
+    void SavesOntoAFullDiskFailWholly_data()
+    {
+        QTest::addColumn<bool>("full"); // a full disk, or else a file size limit
+        QTest::addColumn<QString>("save");
+        for (const bool full : {true, false})
+            for (const char* save : {"Tabelle", "Arbeitsmappe", "Bericht", "Kreuztabelle", "Bild", "PDF"})
+                QTest::addRow("%s, %s", full ? "full disk" : "file size limit", save) << full << QString(save);
+    }
+    void SavesOntoAFullDiskFailWholly()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, save);
+#ifndef ZETTLON_WORKBOOK
+        if (save == QStringLiteral("Arbeitsmappe"))
+            QSKIP("this build writes no workbook");
+#endif
+        if (geteuid() != 0)
+            QSKIP("only root may mount a file system");
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        // A disk of its own, 64 KiB, filled page by page to the last byte.
+        const QString disk = In("platte");
+        TDiskOfItsOwn own(disk, "size=64k");
+        if (!own.Mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs may be mounted here: ") + own.Why));
+        const QString earlier = disk + QStringLiteral("/früher");
+        const QString fresh = disk + QStringLiteral("/neu");
+        const std::string old = "die frühere Datei\r\n";
+        Put(earlier, old);
+        if (full)
+            own.FillUp();
+        const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        // Everything that is written here exceeds 100 bytes.
+        rlimit limit{}, oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        limit = oldLimit;
+        limit.rlim_cur = 100;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto saveTo = [&](const QString& file, bool limited) {
+            if (limited)
+                setrlimit(RLIMIT_FSIZE, &limit);
+            bool saved = true;
+            if (save == QStringLiteral("Tabelle"))
+                saved = window->SaveTable(file, ';');
+#ifdef ZETTLON_WORKBOOK
+            else if (save == QStringLiteral("Arbeitsmappe"))
+                saved = window->SaveWorkbook(file);
+#endif
+            else if (save == QStringLiteral("Bericht"))
+                saved = window->SaveReport(file);
+            else if (save == QStringLiteral("Kreuztabelle"))
+                saved = window->SaveCross(file, ';');
+            else if (save == QStringLiteral("Bild"))
+                saved = window->SavePicture(file);
+            else
+                saved = window->SavePdf(file);
+            setrlimit(RLIMIT_FSIZE, &oldLimit);
+            return saved;
+        };
+        const QString reason = QString::fromLocal8Bit(strerror(full ? ENOSPC : EFBIG));
+        TAnswers answers;
+        const auto failsWholly = [&](const QString& file, const QString& message) {
+            answers.Messages.clear();
+            QVERIFY2(!saveTo(file, !full), qPrintable(file));
+            QCOMPARE(answers.Messages, QStringList{message});
+            // The earlier file whole, no new one, nothing half-written beside them.
+            QCOMPARE(Get(earlier), old);
+            QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        };
+        // The workbook is made in the temporary folder first: a limit on
+        // the size of files stops it there.
+        const QString made = QStringLiteral("Die Arbeitsmappe kann nicht geschrieben werden: %1.").arg(reason);
+        for (const QString& file : {earlier, fresh})
+            failsWholly(
+                file,
+                save == QStringLiteral("Arbeitsmappe") && !full
+                    ? made
+                    : QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.").arg(Native(file), reason));
+        if (save == QStringLiteral("Arbeitsmappe") && full) {
+            // And so does a full disk that holds the temporary folder.
+            const QByteArray temporary = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(disk));
+            failsWholly(fresh, made);
+            if (temporary.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporary);
+        }
+        std::signal(SIGXFSZ, oldHandler);
+        // With room again, the same save writes the file.
+        if (full)
+            QVERIFY(QFile::remove(disk + QStringLiteral("/f0")) && QFile::remove(disk + QStringLiteral("/f1")) &&
+                    QFile::remove(disk + QStringLiteral("/f2")) && QFile::remove(disk + QStringLiteral("/f3")));
+        if (save != QStringLiteral("Arbeitsmappe") && save != QStringLiteral("PDF") &&
+            save != QStringLiteral("Bericht")) {
+            QVERIFY(saveTo(earlier, false));
+            QVERIFY(Get(earlier) != old);
+        }
+        // No file of a failed save is held open there either.
+        QVERIFY(own.Unmount());
+    }
+
+    void FullDiskIsToldThroughTheSaveDialog()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root may mount a file system");
+        const auto window = Open(In("Ergebniss1.txt"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QString disk = In("platte");
+        TDiskOfItsOwn own(disk, "size=16k");
+        if (!own.Mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs may be mounted here: ") + own.Why));
+        own.FillUp();
+        const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        TAnswers answers;
+        answers.FileToChoose = disk + QStringLiteral("/tabelle");
+        answers.FilterToChoose = QStringLiteral("CSV mit Semikolon (*.csv)");
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answers.Messages.size(), 1);
+        QCOMPARE(answers.Messages.first(),
+                 QStringLiteral("Die Datei \"%1/tabelle.csv\" kann nicht geschrieben werden: %2.")
+                     .arg(Native(disk), QString::fromLocal8Bit(strerror(ENOSPC))));
+        QVERIFY(!QFile::exists(disk + QStringLiteral("/tabelle.csv")));
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    }
+#endif
+
     void PdfAndPictureAreWritten()
     {
         const auto window = Open(In("Ergebniss1.txt"));
@@ -544,6 +773,82 @@ private slots:
         QImage picture;
         QVERIFY(picture.load(In("bild.png")));
         QCOMPARE(picture.width(), window->Chart()->width() * window->devicePixelRatio());
+    }
+
+    void PdfHasTheSummariesOnA4Pages()
+    {
+        // 30 yes/no questions: more summaries than one page holds.
+        const QString folder = FFolder + QStringLiteral("/viele");
+        QVERIFY(QDir().mkpath(folder));
+        for (int n = 1; n <= 5; ++n) {
+            std::vector<std::string> answers;
+            std::string text = kFirst + "\r\n";
+            for (int q = 1; q <= 30; ++q)
+                text += "Frage " + std::to_string(q) + " = " + ((n + q) % 3 ? "Ja" : "Nein") + "\r\n";
+            Put(folder + QStringLiteral("/E%1.txt").arg(n), text + "\r\n" + kLast + "\r\n");
+        }
+        const auto window = Open(folder + QStringLiteral("/E1.txt"));
+        QVERIFY(window);
+        QVERIFY(window->SavePdf(folder + QStringLiteral("/übersicht.pdf")));
+        const QByteArray pdf = QByteArray::fromStdString(Get(folder + QStringLiteral("/übersicht.pdf")));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        // Every page A4 (595 by 842 points), as many as the document counts.
+        const QRegularExpression pageObject(QStringLiteral("/Type /Page\\b(?!s)[^>]*/MediaBox \\[([^\\]]*)\\]"));
+        QStringList boxes;
+        for (auto it = pageObject.globalMatch(QString::fromLatin1(pdf)); it.hasNext();)
+            boxes << it.next().captured(1);
+        QVERIFY2(boxes.size() >= 2, qPrintable(QString::number(boxes.size())));
+        QCOMPARE(boxes, QStringList(boxes.size(), QStringLiteral("0 0 595.000000 842.000000")));
+        const auto count =
+            QRegularExpression(QStringLiteral("/Type /Pages\\b[^>]*/Count (\\d+)")).match(QString::fromLatin1(pdf));
+        QVERIFY(count.hasMatch());
+        QCOMPARE(count.captured(1).toInt(), boxes.size());
+        // The pages' drawings, unpacked: each summary's "Ja" and "Nein" bar
+        // on the same page, every summary once, the pages filled in turn.
+        const auto fills = [](const QByteArray& page, unsigned colour) {
+            // Each fill colour set: three components from 0 to 1, then "scn".
+            static const QRegularExpression set(QStringLiteral("([0-9.]+) ([0-9.]+) ([0-9.]+) scn"));
+            int n = 0;
+            for (auto it = set.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
+                const auto m = it.next();
+                const auto component = [&m](int i) { return qRound(m.captured(i).toDouble() * 255); };
+                n += qRgb(component(1), component(2), component(3)) == (colour | 0xff000000u) ? 1 : 0;
+            }
+            return n;
+        };
+        QList<int> perPage;
+        for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+            if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+                continue;
+            const qsizetype start = at + 7, end = pdf.indexOf("endstream", start);
+            // The stream's dictionary says whether it is packed.
+            const qsizetype object = pdf.lastIndexOf(" obj", at);
+            QByteArray page = pdf.mid(start, end - start);
+            if (pdf.mid(object, at - object).contains("/FlateDecode")) {
+                QByteArray packed = QByteArray(4, '\0') + page;
+                packed[0] = 0x01; // room for 16 MiB unpacked
+                page = qUncompress(packed);
+            }
+            if (!page.contains(" scn"))
+                continue; // a font or its map of characters
+            QCOMPARE(fills(page, NoColour), fills(page, YesColour));
+            perPage << fills(page, YesColour);
+        }
+        QCOMPARE(perPage.size(), boxes.size());
+        QCOMPARE(std::accumulate(perPage.begin(), perPage.end(), 0), 30);
+        for (int i = 0; i < perPage.size(); ++i) {
+            QVERIFY2(perPage[i] >= 1, qPrintable(QString::number(i)));
+            // The first page has the heading above its summaries, the last what is left.
+            QVERIFY(perPage[i] <= perPage[1]);
+            if (i > 0 && i + 1 < perPage.size())
+                QCOMPARE(perPage[i], perPage[1]);
+        }
+        qInfo("PDF: %d pages of A4, summaries per page: %s", static_cast<int>(perPage.size()), qPrintable([&] {
+                  QStringList shown;
+                  for (const int n : perPage)
+                      shown << QString::number(n);
+                  return shown.join(QLatin1Char(' '));
+              }()));
     }
 
     void SecondEntryIsComparedAsTheConsoleProgramDoes()

@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The evaluation window as a screen reader reads it, through AT-SPI: the
-table's rows and cells, its column headers by their questions; then a
-series of 100,000 records opened, its progress bar shown while it is read.
+table's rows and cells, its column headers by their questions, and one table
+only as the keyboard moves through it (the frozen "Nummer" column over it is
+none of its own); then a series of 100,000 records opened, its progress bar
+shown while it is read.
 
   auswertung_reader.py PROGRAM SERIES_FILE LARGE_SERIES_FILE LOG"""
 
@@ -98,6 +100,18 @@ def read_table(output):
         if rows != expected:
             fail(f"cells {rows}")
         print("screen reader: the table's rows, cells and column headers read")
+        # Down, down, up: the reader follows the current cell, in one table.
+        until("the table's focus", lambda: any(name == "Tabelle" for kind, name in met if kind == "focus"))
+        subprocess.run(["xdotool", "key", "--delay", "150", "Down", "Down", "Up"], check=True)
+        until("the focus on the third row", lambda: any(kind == "focus" and cell == "3" for kind, _, cell in moves))
+        pump(1)
+        tables = sorted({name for _, name in met})
+        print(f"tables met while the cell moved: {tables}; cells focused: {[cell for _, _, cell in moves]}")
+        if tables != ["Tabelle"]:
+            fail(f"a reader meets the tables {tables}, not the one table")
+        if [cell for kind, _, cell in moves if kind == "focus"][-3:] != ["2", "3", "2"]:
+            fail(f"the focus moved through {moves}")
+        print("screen reader: one table, the focus moving through its cells")
     finally:
         started.kill()
         started.wait()
@@ -144,9 +158,31 @@ def on_showing(event):
         pass
 
 
+def on_table(event):
+    """Every table an event comes from, itself or through one of its cells:
+    (kind, table name); and the cells that took the focus in the table."""
+    try:
+        source = event.source
+        table = source if source.getRole() == pyatspi.ROLE_TABLE else source.parent
+        if table is None or table.getRole() != pyatspi.ROLE_TABLE:
+            return
+        kind = "focus" if event.type.startswith("focus") else event.type
+        if event.type.startswith("object:state-changed:showing") and not event.detail1:
+            return
+        met.append((kind, table.name))
+        if table is not source and kind == "focus":
+            moves.append((kind, table.name, source.name))
+    except Exception:  # gone already
+        pass
+
+
 shown_bars = []
+met = []
+moves = []
 outcome = []
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+pyatspi.Registry.registerEventListener(on_table, "focus:", "object:state-changed:showing",
+                                       "object:state-changed:selected")
 GLib.idle_add(run)
 pyatspi.Registry.start(gil=False)
 sys.exit(outcome[0] if outcome else 1)

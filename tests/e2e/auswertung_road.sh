@@ -8,7 +8,8 @@
 # picture measured by its pixels, a second entry compared through the file
 # dialog and its differences copied, another series opened through the file
 # dialog; then the table as a screen reader reads it through AT-SPI, and a
-# series of 100,000 records opened with its progress bar.
+# series of 100,000 records opened with its progress bar (under wine, where
+# no screen reader looks, the bar photographed as it grows).
 #   auswertung_road.sh PROGRAM SERIES_FOLDER [SHOT_FOLDER]
 # PROGRAM is zettlon-auswertung or, run under wine, zettlon-auswertung.exe;
 # SERIES_FOLDER holds Ergebniss1.txt … of tests/e2e/free_survey.sh.
@@ -195,8 +196,7 @@ wait "$app" 2>/dev/null || true
 app=""
 
 # The table as a screen reader reads it; a large series with its progress bar.
-if [[ $program != *.exe ]]; then
-    /usr/bin/python3 - "$work/Gross" <<'PY'
+/usr/bin/python3 - "$work/Gross" <<'PY'
 import os, sys
 folder = sys.argv[1]
 os.makedirs(folder)
@@ -205,7 +205,58 @@ for n in range(1, 100001):
         f.write(("Die Auflistung der Daten beginnt.\r\nKlasse = %d\r\nRaucher = %s\r\n\r\n"
                  "Die Auflistung der Daten ist beendet.\r\n" % (n % 12, "Ja" if n % 3 else "Nein")).encode())
 PY
+if [[ $program != *.exe ]]; then
     dbus-run-session -- /usr/bin/python3 -u "$here/auswertung_reader.py" "$program" "$folder/Ergebniss1.txt" \
         "$work/Gross/R1.txt" "$work/reader.log" || { cat "$work/reader.log"; fail "as a screen reader reads it"; }
+else
+    # Under wine, where no screen reader looks: the window photographed while
+    # it reads, its status bar holding the bar of a colour of its own that
+    # grows, until the title names the series read.
+    started=$(date +%s)
+    "${run[@]}" "$(typed_path "$work/Gross/R1.txt")" >"$work/gross.log" 2>&1 &
+    app=$!
+    window=$(wait_title "Zettlon Auswertung") || fail "no window for the large series"
+    shot=0
+    until xdotool search --onlyvisible --name 'Gross.R – Zettlon Auswertung$' >/dev/null 2>&1; do
+        kill -0 "$app" 2>/dev/null || { cat "$work/gross.log"; fail "the program ended while it read the large series"; }
+        [ $(($(date +%s) - started)) -lt 300 ] || fail "100,000 records not read within 300 s"
+        shot=$((shot + 1))
+        import -window "$window" "$work/gross-$shot.png" 2>/dev/null || true
+        sleep 1
+    done
+    echo "auswertung: 100,000 records read under wine in $(($(date +%s) - started)) s"
+    import -window "$window" "$work/gross-read.png"
+    if [ -n "$shots" ]; then
+        cp "$work/gross-read.png" "$shots/auswertung-gross.png"
+        cp "$work/gross-$(((shot + 1) / 2)).png" "$shots/auswertung-gross-lesen.png"
+    fi
+    /usr/bin/python3 - "$work" "$shot" <<'PY' || fail "no progress bar while the large series was read"
+import sys
+from collections import Counter
+from PIL import Image
+folder, shots = sys.argv[1], int(sys.argv[2])
+
+
+def bar(name):
+    """The most frequent coloured (not grey) pixels in the status bar: the window's lowest rows."""
+    picture = Image.open(f"{folder}/{name}.png").convert("RGB")
+    pixels = picture.load()
+    rows = range(picture.height - max(40, picture.height // 16), picture.height)
+    counted = Counter(pixels[x, y] for x in range(picture.width) for y in rows
+                      if max(pixels[x, y]) - min(pixels[x, y]) > 60)
+    return counted.most_common(1)[0] if counted else (None, 0)
+
+
+seen = [bar(f"gross-{n}") for n in range(1, shots + 1)]
+done = bar("gross-read")
+print(f"the status bar's coloured pixels while reading: {[n for _, n in seen]}; once read: {done[1]}")
+# Shown, grown in one colour from one picture to a later one, gone at the end.
+grown = any(a[0] == b[0] and a[0] is not None and b[1] > a[1] + 20 for i, a in enumerate(seen) for b in seen[i + 1:])
+sys.exit(0 if grown and done[1] < 20 else 1)
+PY
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=""
+    echo "auswertung: the progress bar grew while 100,000 records were read"
 fi
 echo "auswertung: the road is done"
