@@ -50,8 +50,8 @@ public:
             return;
         for (const TKey& key : FKeys)
             QWindowSystemInterface::handleExtendedKeyEvent(window, key.Time, key.Type, key.Key, key.Modifiers,
-                                                           key.ScanCode, key.VirtualKey, key.NativeModifiers,
-                                                           key.Text, key.AutoRepeat, key.Count);
+                                                           key.ScanCode, key.VirtualKey, key.NativeModifiers, key.Text,
+                                                           key.AutoRepeat, key.Count);
     }
 
 protected:
