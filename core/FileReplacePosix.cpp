@@ -556,22 +556,17 @@ std::optional<TReplaceOutcome> WriteInPlace(const TTarget& target, std::string_v
     const std::string copy = CopyName(fd.Get());
     TCopy copied = TCopy::None;
     if (readable && copyAllowed) {
-        if (const int error = KeepOldContent(folder, fd.Get(), copy, copied)) {
-            fprintf(stderr, "DBG keep %d\n", error);
+        if (const int error = KeepOldContent(folder, fd.Get(), copy, copied))
             return Failure(TReplaceResult::WriteFailed, error);
-        }
     }
     if (const int error = Reserve(fd.Get(), info.st_size, bytes)) {
-        fprintf(stderr, "DBG reserve %d\n", error);
         // A copy an earlier save left may hold more than the file now.
         if (copied == TCopy::Made)
             unlinkat(folder, copy.c_str(), 0);
         return Failure(TReplaceResult::WriteFailed, error);
     }
-    if (const int error = WriteFlushClose(fd, bytes, info.st_size)) {
-        fprintf(stderr, "DBG write %d\n", error);
+    if (const int error = WriteFlushClose(fd, bytes, info.st_size))
         return Failure(TReplaceResult::WriteFailed, error);
-    }
     if (copied != TCopy::None)
         unlinkat(folder, copy.c_str(), 0);
     return TReplaceOutcome{};
