@@ -5,6 +5,7 @@
 
 #include "FileRead.h"
 #include "FileReplace.h"
+#include "Record.h"
 
 #include <xlsxwriter.h>
 
@@ -207,7 +208,7 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
             const size_t length = Characters(record.Answer(i));
             if (length > kMaxCell) {
                 error = "Die Antwort von Fragebogen " + std::to_string(record.Number) + " auf \"" +
-                        questions.Text(record.Question(i)) + "\" hat " + std::to_string(length) +
+                        VisibleText(questions.Text(record.Question(i))) + "\" hat " + std::to_string(length) +
                         " Zeichen, eine Zelle einer Arbeitsmappe hält höchstens " + std::to_string(kMaxCell) +
                         "; als CSV-Datei hat sie Platz.";
                 return false;

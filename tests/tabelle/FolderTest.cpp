@@ -221,13 +221,15 @@ TEST_F(TabelleTest, AWorkbookIsWrittenWholeAndNeverOverARecord)
     EXPECT_EQ(separator.Status, 2);
     EXPECT_EQ(Lines(separator.Err).front(),
               "Eine Arbeitsmappe (.xlsx) hat kein Trennzeichen; \"--trennzeichen\" passt nicht dazu.");
-    // An answer longer than a cell holds: nothing is written.
-    Series({{2, Record({"A = " + std::string(32768, 'x')})}});
+    // An answer longer than a cell holds: nothing is written, and the message
+    // shows the question's control character as such.
+    Series({{2, Record({"A\x01 = " + std::string(32768, 'x')})}});
     const auto tooLong = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
     EXPECT_EQ(tooLong.Status, 2);
-    EXPECT_EQ(Lines(tooLong.Err), (std::vector<std::string>{"Die Antwort von Fragebogen 2 auf \"A\" hat 32768 Zeichen, "
-                                                            "eine Zelle einer Arbeitsmappe hält höchstens 32767; als "
-                                                            "CSV-Datei hat sie Platz."}));
+    EXPECT_EQ(Lines(tooLong.Err),
+              (std::vector<std::string>{"Die Antwort von Fragebogen 2 auf \"A\u2401\" hat 32768 Zeichen, "
+                                        "eine Zelle einer Arbeitsmappe hält höchstens 32767; als "
+                                        "CSV-Datei hat sie Platz."}));
     EXPECT_FALSE(fs::exists(Folder / "t.xlsx"));
     fs::remove(Folder / "Ergebniss2.txt");
     const auto good = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
