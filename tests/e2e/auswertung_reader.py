@@ -78,9 +78,14 @@ def application():
     return None
 
 
-def start(file, output):
+def one_core():
+    os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+
+
+def start(file, output, on_one_core=False):
     return subprocess.Popen([program, file], stdout=output, stderr=subprocess.STDOUT,
-                            env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+                            env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                            preexec_fn=one_core if on_one_core else None)
 
 
 def read_table(output):
@@ -118,7 +123,10 @@ def read_table(output):
 
 
 def read_large(output):
-    started = start(large, output)
+    # On one core, as on a small school computer: on a fast machine with many
+    # cores the files just written are read in less than the moment after
+    # which the bar shows (0.3 s for 100,000 records on 15 cores; 1 s on one).
+    started = start(large, output, on_one_core=True)
     try:
         app = until("program on the accessibility bus", application, 60)
         # The bar shows for a second or so: its event says it, however late it is read.
