@@ -47,11 +47,14 @@ done
 zcat "$root/usr/share/doc/zettlon/changelog.gz" | head -n 1 | grep -q "^zettlon ($(dpkg-deb -f "$deb" Version)) " ||
     fail "the change log's newest entry is not the package's version"
 zcat "$root/usr/share/man/man1/zettlon.1.gz" | grep -q '^\.TH ZETTLON 1 ' || fail "zettlon.1 is not a page of section 1"
-# Each page names the other, and the AppStream file every program.
-zcat "$root/usr/share/man/man1/zettlon.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH/p' | grep -q '^\.BR zettlon\\-tabelle (1)' ||
-    fail "zettlon.1 does not name zettlon-tabelle(1) under SIEHE AUCH"
-zcat "$root/usr/share/man/man1/zettlon-tabelle.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH/p' | grep -q '^\.BR zettlon (1)' ||
-    fail "zettlon-tabelle.1 does not name zettlon(1) under SIEHE AUCH"
+# Each page names the other two, and the AppStream file every program.
+for page in zettlon zettlon-tabelle zettlon-auswertung; do
+    for other in zettlon zettlon-tabelle zettlon-auswertung; do
+        [ "$page" = "$other" ] && continue
+        zcat "$root/usr/share/man/man1/$page.1.gz" | sed -n '/^\.SH SIEHE AUCH/,/^\.SH/p' |
+            grep -q "^\.BR ${other//-/\\\\-} (1)" || fail "$page.1 does not name $other(1) under SIEHE AUCH"
+    done
+done
 for program in "$root"/usr/bin/*; do
     grep -q "<binary>$(basename "$program")</binary>" "$root"/usr/share/metainfo/org.zettlon.*.metainfo.xml ||
         fail "no AppStream file provides $(basename "$program")"
