@@ -473,7 +473,8 @@ private slots:
         QVERIFY(list->item(1)->text().endsWith(QStringLiteral("; Fragebogen 6 fehlt in der Tabelle.")));
         QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), Native(In("Ergebniss6.txt")));
         QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), Native(FFolder));
-        QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list)), QStringLiteral("&Probleme (2)"));
+        QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list->parentWidget())),
+                 QStringLiteral("&Probleme (2)"));
 #ifndef _WIN32
         // A file named as a record that is no regular file is named, not read.
         QCOMPARE(mkfifo(Utf8(In("Ergebniss7.txt")).c_str(), 0600), 0);
@@ -492,7 +493,7 @@ private slots:
         const auto window = Open(In("Ergebniss1.txt"));
         QVERIFY(window);
         auto* list = window->Problems();
-        window->Tabs()->setCurrentWidget(list);
+        window->Tabs()->setCurrentWidget(list->parentWidget());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         TUrlCatcher catcher;
         const auto doubleClick = [list](int row) {
