@@ -328,46 +328,32 @@ void SetProgramIcon(const std::vector<QImage>& pictures)
     QApplication::setWindowIcon(icon);
 }
 
-// Fontconfig reads its configuration and the list of the system's fonts
-// (a quarter of the start's instructions) on a thread of its own while the application object
-// is made, which needs none of it; the design's faces then find it read.
-// The locale that the application object sets first is set before, so that
-// the two threads never see it change. Where the desktop hands the program a
-// startup notification, the application object takes it out of the
-// environment, which fontconfig reads meanwhile: there it is read after.
-class TFontconfigAhead {
-public:
-    TFontconfigAhead()
-    {
-#ifdef ZETTLON_FONTCONFIG
-        if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
-            return;
-        std::setlocale(LC_ALL, "");
-        try {
-            FReading = std::thread([] { FcInit(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: fontconfig is read when the faces ask for it.
-        }
-#endif
-    }
-    TFontconfigAhead(const TFontconfigAhead&) = delete;
-    TFontconfigAhead& operator=(const TFontconfigAhead&) = delete;
-    ~TFontconfigAhead()
-    {
-        Wait();
-    }
-
-    void Wait()
-    {
-        if (FReading.joinable())
-            FReading.join();
-    }
-
-private:
-    std::thread FReading;
-};
-
 } // namespace
+
+TFontconfigAhead::TFontconfigAhead()
+{
+#ifdef ZETTLON_FONTCONFIG
+    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
+        return;
+    std::setlocale(LC_ALL, "");
+    try {
+        FReading = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: fontconfig is read when the faces ask for it.
+    }
+#endif
+}
+
+TFontconfigAhead::~TFontconfigAhead()
+{
+    Wait();
+}
+
+void TFontconfigAhead::Wait()
+{
+    if (FReading.joinable())
+        FReading.join();
+}
 
 void SetProgramIcon()
 {

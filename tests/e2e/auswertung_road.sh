@@ -105,6 +105,11 @@ expect_clipboard() { # what, expected bytes in backslash escapes
 window=$(wait_title "Ergebniss – Zettlon Auswertung") || { cat "$work/auswertung.log"; fail "no window for the series"; }
 sleep 1
 shot auswertung
+# The arrows of the bars' extension buttons are read as the PNGs they are: no
+# image format plugin of the system is loaded for them at every start.
+if [[ $program != *.exe ]] && grep -q '/imageformats/' "/proc/$app/maps"; then
+    fail "image format plugins were loaded: $(grep -o '[^/]*imageformats/[^ ]*' "/proc/$app/maps" | sort -u | tr '\n' ' ')"
+fi
 
 # The table through Ctrl+C: the keyboard is in the table.
 key ctrl+a ctrl+c
