@@ -319,6 +319,11 @@ void TMainWindow::BuildHiddenTabs()
     FDifferenceSummary = new QLabel;
     FDifferences = new QTableWidget;
     BuildDifferenceTab();
+    // Made while their tab is being shown: shown at once, not after the
+    // page's first paint.
+    for (QWidget* page : {FCrossPage, FProblemsPage, FDifferencePage})
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->show();
 }
 
 void TMainWindow::BuildCrossTab()

@@ -488,6 +488,23 @@ private slots:
 #endif
     }
 
+    void TabsBehindTheFirstShowTheirControlsAsTheyAreFirstChosen()
+    {
+        // Made only when first chosen: a tab chosen by its key shows its
+        // controls in the same turn, not a page empty for a frame.
+        TMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier);
+        QCOMPARE(window.Tabs()->currentIndex(), 1);
+        QVERIFY(window.CrossRows()->isVisible());
+        QVERIFY(window.Cross()->isVisible());
+        QCOMPARE(window.CrossRows()->count(), 0);
+        window.Tabs()->setCurrentIndex(3);
+        QVERIFY(window.Differences()->isVisible());
+        QCOMPARE(window.DifferenceSummary()->text(), QStringLiteral("Noch keine zweite Erfassung gewählt."));
+    }
+
     void DoubleClickOnAProblemShowsItsFolder()
     {
         const auto window = Open(In("Ergebniss1.txt"));
