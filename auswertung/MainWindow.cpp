@@ -134,8 +134,9 @@ struct TMainWindow::TPrepared {
 
 TMainWindow::TMainWindow(QWidget* parent)
     : QMainWindow(parent), FModel(new TSeriesModel(this)), FTable(new TFrozenTable), FFilter(new QLineEdit),
-      FTabs(new QTabWidget), FQuestion(new QComboBox), FChart(new TChart), FCrossPage(new QWidget),
-      FProblemsPage(new QWidget), FDifferencePage(new QWidget), FStatus(new QLabel), FProgress(new QProgressBar),
+      FTabs(new QTabWidget), FProblems(new QListWidget), FQuestion(new QComboBox), FChart(new TChart),
+      FCrossRows(new QComboBox), FCrossColumns(new QComboBox), FCross(new QTableWidget), FDifferences(new QTableWidget),
+      FDifferenceSummary(new QLabel), FStatus(new QLabel), FProgress(new QProgressBar),
       FCancel(new QPushButton(QStringLiteral("Abbrechen"))), FWatcher(new QFileSystemWatcher(this)),
       FReader(new TWorker(this)), FComparer(new TWorker(this))
 {
@@ -183,14 +184,19 @@ TMainWindow::TMainWindow(QWidget* parent)
     tableLayout->addLayout(filterRow);
     tableLayout->addWidget(FTable);
 
-    FTabs->addTab(BuildSummaryTab(), QStringLiteral("Übersich&t"));
-    FTabs->addTab(FCrossPage, QStringLiteral("&Kreuztabelle"));
-    FTabs->addTab(FProblemsPage, QStringLiteral("&Probleme"));
-    FTabs->addTab(FDifferencePage, QStringLiteral("&Unterschiede"));
-    connect(FTabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab > 0)
-            BuildHiddenTabs();
+    FProblems->setAccessibleName(QStringLiteral("Probleme"));
+    FProblems->setWordWrap(true);
+    connect(FProblems, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        // The file's folder in the system's file manager.
+        const QFileInfo file(item->data(Qt::UserRole).toString());
+        const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
+
+    FTabs->addTab(BuildSummaryTab(), QStringLiteral("Übersich&t"));
+    FTabs->addTab(BuildCrossTab(), QStringLiteral("&Kreuztabelle"));
+    FTabs->addTab(FProblems, QStringLiteral("&Probleme"));
+    FTabs->addTab(BuildDifferenceTab(), QStringLiteral("&Unterschiede"));
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(tableArea);
@@ -294,41 +300,10 @@ QWidget* TMainWindow::BuildSummaryTab()
     return tab;
 }
 
-void TMainWindow::BuildHiddenTabs()
+QWidget* TMainWindow::BuildCrossTab()
 {
-    if (FCross)
-        return;
-    FCrossRows = new QComboBox;
-    FCrossColumns = new QComboBox;
-    FCross = new QTableWidget;
-    BuildCrossTab();
-
-    FProblems = new QListWidget;
-    FProblems->setAccessibleName(QStringLiteral("Probleme"));
-    FProblems->setWordWrap(true);
-    connect(FProblems, &QListWidget::itemActivated, this, [](QListWidgetItem* item) {
-        // The file's folder in the system's file manager.
-        const QFileInfo file(item->data(Qt::UserRole).toString());
-        const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    });
-    auto* problems = new QVBoxLayout(FProblemsPage);
-    problems->setContentsMargins(0, 0, 0, 0);
-    problems->addWidget(FProblems);
-
-    FDifferenceSummary = new QLabel;
-    FDifferences = new QTableWidget;
-    BuildDifferenceTab();
-    // Made while their tab is being shown: shown at once, not after the
-    // page's first paint.
-    for (QWidget* page : {FCrossPage, FProblemsPage, FDifferencePage})
-        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->show();
-}
-
-void TMainWindow::BuildCrossTab()
-{
-    auto* layout = new QVBoxLayout(FCrossPage);
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
     auto* row = new QHBoxLayout;
     auto* rowsLabel = new QLabel(QStringLiteral("&Zeilen:"));
     rowsLabel->setBuddy(FCrossRows);
@@ -353,11 +328,13 @@ void TMainWindow::BuildCrossTab()
     FCross->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FCross->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(FCross, 1);
+    return tab;
 }
 
-void TMainWindow::BuildDifferenceTab()
+QWidget* TMainWindow::BuildDifferenceTab()
 {
-    auto* layout = new QVBoxLayout(FDifferencePage);
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
     FDifferenceSummary->setText(QStringLiteral("Noch keine zweite Erfassung gewählt."));
     FDifferenceSummary->setWordWrap(true);
     layout->addWidget(FDifferenceSummary);
@@ -383,6 +360,7 @@ void TMainWindow::BuildDifferenceTab()
         }
     });
     layout->addWidget(FDifferences, 1);
+    return tab;
 }
 
 void TMainWindow::BuildMenus()
@@ -540,10 +518,8 @@ void TMainWindow::OpenSeries(const QString& file)
     const QString name = FromUtf8(SeriesOfFile(ToUtf8(QDir::toNativeSeparators(file))));
     FSecond.clear();
     FModel->SetMarks({});
-    if (FDifferences) {
-        FDifferences->setRowCount(0);
-        FDifferenceSummary->setText(QStringLiteral("Noch keine zweite Erfassung gewählt."));
-    }
+    FDifferences->setRowCount(0);
+    FDifferenceSummary->setText(QStringLiteral("Noch keine zweite Erfassung gewählt."));
     Read(name, false);
 }
 
@@ -559,8 +535,8 @@ void TMainWindow::Read(const QString& name, bool quiet)
     const std::string series = ToUtf8(name);
     // The summary and the cross table of the questions chosen now, as Show chooses them.
     const QString chosen = FQuestion->currentText();
-    const QString crossRows = FCrossRows ? FCrossRows->currentText() : QString();
-    const QString crossColumns = FCrossColumns ? FCrossColumns->currentText() : QString();
+    const QString crossRows = FCrossRows->currentText();
+    const QString crossColumns = FCrossColumns->currentText();
     FReader->Run([this, series, name, quiet, chosen, crossRows, crossColumns](
                      const std::atomic<bool>& cancelled, std::atomic<int>& permille) -> std::function<void()> {
         auto sheet = std::make_shared<TSheet>();
@@ -615,7 +591,6 @@ void TMainWindow::Read(const QString& name, bool quiet)
 
 void TMainWindow::Show(std::shared_ptr<const TSheet> sheet)
 {
-    BuildHiddenTabs();
     // The cell with the keyboard stays where it was, by its number and question.
     std::int32_t number = 0;
     QString question;
@@ -693,7 +668,6 @@ void TMainWindow::ShowStatus()
 
 void TMainWindow::ShowProblems()
 {
-    BuildHiddenTabs();
     FProblems->clear();
     const auto& sheet = FModel->Sheet();
     for (const auto& problem : sheet->Problems) {
@@ -705,9 +679,9 @@ void TMainWindow::ShowProblems()
     if (sheet->Problems.empty())
         new QListWidgetItem(QStringLiteral("Keine Probleme: Alle Dateien der Reihe sind Fragebögen, ohne Lücke."),
                             FProblems);
-    FTabs->setTabText(FTabs->indexOf(FProblemsPage),
-                      sheet->Problems.empty() ? QStringLiteral("&Probleme")
-                                              : QStringLiteral("&Probleme (%1)").arg(sheet->Problems.size()));
+    FTabs->setTabText(FTabs->indexOf(FProblems), sheet->Problems.empty()
+                                                     ? QStringLiteral("&Probleme")
+                                                     : QStringLiteral("&Probleme (%1)").arg(sheet->Problems.size()));
 }
 
 void TMainWindow::ShowSummary()
@@ -725,7 +699,6 @@ void TMainWindow::ShowSummary()
 
 void TMainWindow::ShowCross()
 {
-    BuildHiddenTabs();
     const auto& sheet = FModel->Sheet();
     const int rows = FCrossRows->currentIndex();
     const int columns = FCrossColumns->currentIndex();
@@ -791,7 +764,6 @@ void TMainWindow::CompareWith(const QString& file)
 
 void TMainWindow::ShowComparison(const TComparisonResult& result)
 {
-    BuildHiddenTabs();
     std::set<std::pair<std::int32_t, QString>> marks;
     const QSignalBlocker blocker(FDifferences);
     FDifferences->setRowCount(static_cast<int>(result.Differences.size()));
@@ -918,7 +890,6 @@ bool TMainWindow::SaveReport(const QString& file)
 
 bool TMainWindow::SaveCross(const QString& file, char separator)
 {
-    BuildHiddenTabs();
     const auto& sheet = FModel->Sheet();
     const int rows = FCrossRows->currentIndex(), columns = FCrossColumns->currentIndex();
     if (!sheet || rows < 0 || columns < 0)

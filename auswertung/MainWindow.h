@@ -53,15 +53,14 @@ public:
     // What the window shows, for tests and for copying.
     TSeriesModel* Model() const { return FModel; }
     TFrozenTable* Table() const { return FTable; }
+    QListWidget* Problems() const { return FProblems; }
     TChart* Chart() const { return FChart; }
     QComboBox* Question() const { return FQuestion; }
-    // The tabs behind the first are made when first chosen or filled.
-    QListWidget* Problems() { return BuildHiddenTabs(), FProblems; }
-    QComboBox* CrossRows() { return BuildHiddenTabs(), FCrossRows; }
-    QComboBox* CrossColumns() { return BuildHiddenTabs(), FCrossColumns; }
-    QTableWidget* Cross() { return BuildHiddenTabs(), FCross; }
-    QTableWidget* Differences() { return BuildHiddenTabs(), FDifferences; }
-    QLabel* DifferenceSummary() { return BuildHiddenTabs(), FDifferenceSummary; }
+    QComboBox* CrossRows() const { return FCrossRows; }
+    QComboBox* CrossColumns() const { return FCrossColumns; }
+    QTableWidget* Cross() const { return FCross; }
+    QTableWidget* Differences() const { return FDifferences; }
+    QLabel* DifferenceSummary() const { return FDifferenceSummary; }
     QTabWidget* Tabs() const { return FTabs; }
     QLineEdit* FilterField() const { return FFilter; }
     QProgressBar* Progress() const { return FProgress; }
@@ -98,11 +97,8 @@ protected:
 private:
     void BuildMenus();
     QWidget* BuildSummaryTab();
-    // The tabs behind the first, made into their pages once: what the window
-    // shows at its start does not wait for them.
-    void BuildHiddenTabs();
-    void BuildCrossTab();
-    void BuildDifferenceTab();
+    QWidget* BuildCrossTab();
+    QWidget* BuildDifferenceTab();
     // What the window shows of a newly read sheet beside its table, worked
     // out with the reading, for the questions chosen when it began.
     struct TPrepared;
@@ -133,18 +129,14 @@ private:
     TFrozenTable* FTable;
     QLineEdit* FFilter;
     QTabWidget* FTabs;
+    QListWidget* FProblems;
     QComboBox* FQuestion;
     TChart* FChart;
-    // The pages of the tabs behind the first, and what they hold once made.
-    QWidget* FCrossPage;
-    QWidget* FProblemsPage;
-    QWidget* FDifferencePage;
-    QListWidget* FProblems = nullptr;
-    QComboBox* FCrossRows = nullptr;
-    QComboBox* FCrossColumns = nullptr;
-    QTableWidget* FCross = nullptr;
-    QTableWidget* FDifferences = nullptr;
-    QLabel* FDifferenceSummary = nullptr;
+    QComboBox* FCrossRows;
+    QComboBox* FCrossColumns;
+    QTableWidget* FCross;
+    QTableWidget* FDifferences;
+    QLabel* FDifferenceSummary;
     QLabel* FStatus;
     QProgressBar* FProgress;
     QPushButton* FCancel;

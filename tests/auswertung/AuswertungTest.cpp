@@ -407,8 +407,12 @@ private slots:
         for (const qreal ratio : {1.0, 2.0}) {
             QImage picture = window->Chart()->Picture();
             picture.setDevicePixelRatio(1);
-            if (ratio == 2.0)
-                picture = window->Chart()->grab().toImage();
+            if (ratio == 2.0) {
+                // As the window shows it, once laid out for the summary chosen.
+                auto* chart = window->Chart();
+                QTRY_VERIFY(chart->height() >= chart->heightForWidth(chart->width()));
+                picture = chart->grab().toImage();
+            }
             // The length of each bar, in pixels of its colour, on the row where it is longest.
             const auto longest = [&](unsigned colour) {
                 int best = 0;
@@ -423,8 +427,15 @@ private slots:
             };
             const int yes = longest(YesColour), no = longest(NoColour), none = longest(NoAnswerColour);
             QVERIFY2(yes > 10, qPrintable(QString::number(yes)));
-            QVERIFY(std::abs(no - 2 * yes) <= 2);
-            QVERIFY(std::abs(none - yes) <= 1);
+            const QString lengths = QStringLiteral("at %1: Ja %2, Nein %3, ohne Antwort %4 pixels in %5x%6")
+                                        .arg(ratio)
+                                        .arg(yes)
+                                        .arg(no)
+                                        .arg(none)
+                                        .arg(picture.width())
+                                        .arg(picture.height());
+            QVERIFY2(std::abs(no - 2 * yes) <= 2, qPrintable(lengths));
+            QVERIFY2(std::abs(none - yes) <= 1, qPrintable(lengths));
         }
         // Copied as a picture when it has the keyboard.
         window->Chart()->setFocus();
@@ -473,8 +484,7 @@ private slots:
         QVERIFY(list->item(1)->text().endsWith(QStringLiteral("; Fragebogen 6 fehlt in der Tabelle.")));
         QCOMPARE(list->item(1)->data(Qt::UserRole).toString(), Native(In("Ergebniss6.txt")));
         QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), Native(FFolder));
-        QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list->parentWidget())),
-                 QStringLiteral("&Probleme (2)"));
+        QCOMPARE(window->Tabs()->tabText(window->Tabs()->indexOf(list)), QStringLiteral("&Probleme (2)"));
 #ifndef _WIN32
         // A file named as a record that is no regular file is named, not read.
         QCOMPARE(mkfifo(Utf8(In("Ergebniss7.txt")).c_str(), 0600), 0);
@@ -488,29 +498,12 @@ private slots:
 #endif
     }
 
-    void TabsBehindTheFirstShowTheirControlsAsTheyAreFirstChosen()
-    {
-        // Made only when first chosen: a tab chosen by its key shows its
-        // controls in the same turn, not a page empty for a frame.
-        TMainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier);
-        QCOMPARE(window.Tabs()->currentIndex(), 1);
-        QVERIFY(window.CrossRows()->isVisible());
-        QVERIFY(window.Cross()->isVisible());
-        QCOMPARE(window.CrossRows()->count(), 0);
-        window.Tabs()->setCurrentIndex(3);
-        QVERIFY(window.Differences()->isVisible());
-        QCOMPARE(window.DifferenceSummary()->text(), QStringLiteral("Noch keine zweite Erfassung gewählt."));
-    }
-
     void DoubleClickOnAProblemShowsItsFolder()
     {
         const auto window = Open(In("Ergebniss1.txt"));
         QVERIFY(window);
         auto* list = window->Problems();
-        window->Tabs()->setCurrentWidget(list->parentWidget());
+        window->Tabs()->setCurrentWidget(list);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         TUrlCatcher catcher;
         const auto doubleClick = [list](int row) {
