@@ -12,17 +12,92 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <type_traits>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
 #endif
+#ifdef ZETTLON_XLSXWRITER_SONAME
+#include <dlfcn.h>
+#endif
 
 namespace zettlon::tabelle {
 
 namespace {
+
+// The functions of libxlsxwriter that a workbook is written with.
+struct TXlsx {
+    decltype(&::workbook_new_opt) NewWorkbook = nullptr;
+    decltype(&::workbook_add_worksheet) AddWorksheet = nullptr;
+    decltype(&::workbook_add_format) AddFormat = nullptr;
+    decltype(&::workbook_close) Close = nullptr;
+    decltype(&::format_set_bold) SetBold = nullptr;
+    decltype(&::format_set_num_format) SetNumberFormat = nullptr;
+    decltype(&::worksheet_set_column) SetColumn = nullptr;
+    decltype(&::worksheet_freeze_panes) FreezePanes = nullptr;
+    decltype(&::worksheet_write_string) WriteString = nullptr;
+    decltype(&::worksheet_write_number) WriteNumber = nullptr;
+    decltype(&::lxw_strerror) ErrorText = nullptr;
+};
+
+#ifdef ZETTLON_XLSXWRITER_SONAME
+// Where the system has the library, it is loaded with what it needs (its zip
+// and crypto libraries) when the first workbook is written, not with every
+// program that could write one: most starts write none. Nothing where it
+// cannot be loaded; the reason in error.
+const TXlsx* Xlsx(std::string& error)
+{
+    static std::string reason;
+    static const std::optional<TXlsx> loaded = []() -> std::optional<TXlsx> {
+        void* library = dlopen(ZETTLON_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            reason = why ? why : "";
+            return std::nullopt;
+        }
+        TXlsx x;
+        bool found = true;
+        const auto find = [&](auto& function, const char* name) {
+            // NOLINTNEXTLINE(bugprone-casting-through-void): what dlsym gives
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            if (!function) {
+                found = false;
+                reason = std::string(name) + " fehlt";
+            }
+        };
+        find(x.NewWorkbook, "workbook_new_opt");
+        find(x.AddWorksheet, "workbook_add_worksheet");
+        find(x.AddFormat, "workbook_add_format");
+        find(x.Close, "workbook_close");
+        find(x.SetBold, "format_set_bold");
+        find(x.SetNumberFormat, "format_set_num_format");
+        find(x.SetColumn, "worksheet_set_column");
+        find(x.FreezePanes, "worksheet_freeze_panes");
+        find(x.WriteString, "worksheet_write_string");
+        find(x.WriteNumber, "worksheet_write_number");
+        find(x.ErrorText, "lxw_strerror");
+        return found ? std::optional(x) : std::nullopt;
+    }();
+    if (!loaded)
+        error =
+            "Die Bibliothek für Arbeitsmappen (" ZETTLON_XLSXWRITER_SONAME ") lässt sich nicht laden: " + reason + ".";
+    return loaded ? &*loaded : nullptr;
+}
+#else
+// Linked into the program.
+const TXlsx* Xlsx(std::string&)
+{
+    static const TXlsx linked{
+        &::workbook_new_opt,       &::workbook_add_worksheet, &::workbook_add_format,  &::workbook_close,
+        &::format_set_bold,        &::format_set_num_format,  &::worksheet_set_column, &::worksheet_freeze_panes,
+        &::worksheet_write_string, &::worksheet_write_number, &::lxw_strerror};
+    return &linked;
+}
+#endif
 
 // The characters of a UTF-8 text.
 size_t Characters(std::string_view utf8)
@@ -218,22 +293,25 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
         }
     }
 
+    const TXlsx* xlsx = Xlsx(error);
+    if (!xlsx)
+        return false;
     TWorkbookFile file;
     const std::string path = Utf8Path(file.Path());
     const std::string folder = LibraryTemporaryFolder();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.c_str());
-    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    lxw_workbook* workbook = xlsx->NewWorkbook(path.c_str(), &options);
     if (!workbook) {
         error = "Die Arbeitsmappe kann nicht angelegt werden.";
         return false;
     }
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.c_str());
-    lxw_format* header = workbook_add_format(workbook);
-    format_set_bold(header);
-    lxw_format* text = workbook_add_format(workbook);
-    format_set_num_format(text, "@");
+    lxw_worksheet* worksheet = xlsx->AddWorksheet(workbook, sheet.c_str());
+    lxw_format* header = xlsx->AddFormat(workbook);
+    xlsx->SetBold(header);
+    lxw_format* text = xlsx->AddFormat(workbook);
+    xlsx->SetNumberFormat(text, "@");
     lxw_error failed = worksheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     // What the system said when a file of the workbook could not be
     // written (a full disk, a file size limit): that is the reason to tell.
@@ -245,24 +323,23 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
         }
     };
     if (worksheet) {
-        check(worksheet_set_column(worksheet, 0, 0, kNarrowest, nullptr));
+        check(xlsx->SetColumn(worksheet, 0, 0, kNarrowest, nullptr));
         for (size_t i = 0; i < columns.size(); ++i) {
             const double width = std::clamp(static_cast<double>(widths[i]) + 2, kNarrowest, kWidest);
             const auto column = static_cast<lxw_col_t>(i + 1);
-            check(worksheet_set_column(worksheet, column, column, width, text));
+            check(xlsx->SetColumn(worksheet, column, column, width, text));
         }
-        worksheet_freeze_panes(worksheet, 1, 0);
-        check(worksheet_write_string(worksheet, 0, 0, "Nummer", header));
+        xlsx->FreezePanes(worksheet, 1, 0);
+        check(xlsx->WriteString(worksheet, 0, 0, "Nummer", header));
         std::string answer;
         for (size_t i = 0; i < columns.size(); ++i) {
             answer = questions.Text(columns[i]);
-            check(worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(i + 1), KeepEscapes(answer).c_str(),
-                                         header));
+            check(xlsx->WriteString(worksheet, 0, static_cast<lxw_col_t>(i + 1), KeepEscapes(answer).c_str(), header));
         }
         for (size_t r = 0; r < records.size() && failed == LXW_NO_ERROR; ++r) {
             const auto& record = records[r];
             const auto row = static_cast<lxw_row_t>(r + 1);
-            check(worksheet_write_number(worksheet, row, 0, record.Number, nullptr));
+            check(xlsx->WriteNumber(worksheet, row, 0, record.Number, nullptr));
             // Cells of a row in the order of the columns.
             std::vector<std::pair<size_t, size_t>> cells;
             cells.reserve(record.Size());
@@ -271,8 +348,8 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
             std::sort(cells.begin(), cells.end());
             for (const auto& [column, i] : cells) {
                 answer.assign(record.Answer(i));
-                check(worksheet_write_string(worksheet, row, static_cast<lxw_col_t>(column + 1),
-                                             KeepEscapes(answer).c_str(), text));
+                check(xlsx->WriteString(worksheet, row, static_cast<lxw_col_t>(column + 1), KeepEscapes(answer).c_str(),
+                                        text));
             }
         }
     }
@@ -280,13 +357,13 @@ bool XlsxWorkbook(const TQuestions& questions, const std::vector<int>& columns, 
     TSheetFile sheetFile(worksheet ? worksheet->optimize_tmpfile : nullptr);
 #endif
     errno = 0;
-    check(workbook_close(workbook));
+    check(xlsx->Close(workbook));
     if (failed != LXW_NO_ERROR) {
 #ifndef _WIN32
         sheetFile.CloseIfLeftOpen();
 #endif
         error = "Die Arbeitsmappe kann nicht geschrieben werden: " +
-                CleanReason(systemError != 0 ? SystemText(systemError) : lxw_strerror(failed)) + ".";
+                CleanReason(systemError != 0 ? SystemText(systemError) : xlsx->ErrorText(failed)) + ".";
         return false;
     }
     const auto read = platform::ReadWholeFile(file.Path(), bytes);

@@ -24,7 +24,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation fonts-wine qt6-translations-l10n; do
+# libxlsxwriter is loaded when a workbook is written, not linked: named by hand.
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation fonts-wine qt6-translations-l10n libxlsxwriter4; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
