@@ -239,6 +239,29 @@ TEST_F(TabelleTest, AWorkbookIsWrittenWholeAndNeverOverARecord)
 }
 #endif
 
+#ifdef ZETTLON_XLSXWRITER_SONAME
+TEST_F(TabelleTest, AWorkbookLibraryThatCannotBeLoadedIsAMessageAndStatusTwo)
+{
+    // The library is loaded when the workbook is written: a file of its name
+    // that is none stands first where the system looks for it.
+    Series({{1, Record({"A = 1"})}});
+    const fs::path library = Folder / "lib";
+    fs::create_directories(library);
+    Put(library / ZETTLON_XLSXWRITER_SONAME, "keine Bibliothek");
+    ASSERT_EQ(setenv("LD_LIBRARY_PATH", library.c_str(), 1), 0);
+    const auto run = RunProgram({"-o", Str(Folder / "t.xlsx"), Base()});
+    unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(run.Status, 2);
+    const std::string expected =
+        "Die Bibliothek für Arbeitsmappen (" ZETTLON_XLSXWRITER_SONAME ") lässt sich nicht laden: ";
+    ASSERT_FALSE(Lines(run.Err).empty());
+    EXPECT_EQ(Lines(run.Err).front().substr(0, expected.size()), expected) << run.Err;
+    EXPECT_FALSE(fs::exists(Folder / "t.xlsx"));
+    // The CSV table needs no library.
+    EXPECT_EQ(RunProgram({"-o", Str(Folder / "t.csv"), Base()}).Status, 0);
+}
+#endif
+
 TEST_F(TabelleTest, ReadingTellsItsProgressAndCanBeStopped)
 {
     std::vector<std::pair<int, std::string>> records;
