@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QTranslator>
 
 #include <array>
@@ -26,6 +27,10 @@ namespace {
 // all, and the libraries they need, before the window is shown.
 class TStyle : public QProxyStyle {
 public:
+    // Over the style the application chose (the desktop's, -style,
+    // QT_STYLE_OVERRIDE).
+    explicit TStyle(const QString& base) : QProxyStyle(base) {}
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         QString kind;
@@ -67,7 +72,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZETTLON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.zettlon.Auswertung"));
     zettlon::ui::KeepDialogStateToTheRun();
-    QApplication::setStyle(new TStyle);
+    QApplication::setStyle(new TStyle(QApplication::style()->name()));
     // Zettlon's icon as the window program has it, from the program itself:
     // the same pictures the package installs, without looking through the
     // desktop's icon themes first.
