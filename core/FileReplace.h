@@ -6,6 +6,8 @@
 // The file system as the program needs it, one implementation per platform
 // (FileReplacePosix.cpp, FileReplaceWin32.cpp).
 
+#include "FileContent.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -81,6 +83,13 @@ struct TReplaceOutcome {
 // Every save also removes, in the file's folder, files of the temporary
 // naming last written more than an hour ago: those of interrupted saves.
 TReplaceOutcome ReplaceFileDurably(const std::filesystem::path& path, std::string_view bytes);
+
+// The same with the content made while it is written: its pieces go into the
+// new file one by one, and a file too large to be held whole need not be.
+// Where the file is written in place instead, the content is first made
+// whole. Should making it throw, the file is as it was and no temporary file
+// is left.
+TReplaceOutcome ReplaceFileDurably(const std::filesystem::path& path, const TContent& content);
 
 // The path made absolute and normalised, as the user should read it.
 std::filesystem::path FullPath(const std::filesystem::path& path);

@@ -206,10 +206,9 @@ TFd CreateTemporary(int folder, std::string& name, mode_t mode = 0666)
     return TFd();
 }
 
-// Writes the bytes from the file's start; 0 or the error.
-int WriteAll(int fd, std::string_view bytes)
+// Writes the bytes at the offset, which is moved past them; 0 or the error.
+int WriteAt(int fd, std::string_view bytes, off_t& at)
 {
-    off_t at = 0;
     while (!bytes.empty()) {
         const size_t chunk = std::min<size_t>(bytes.size(), SSIZE_MAX);
         const ssize_t written = pwrite(fd, bytes.data(), chunk, at);
@@ -226,6 +225,13 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
+// Writes the bytes from the file's start; 0 or the error.
+int WriteAll(int fd, std::string_view bytes)
+{
+    off_t at = 0;
+    return WriteAt(fd, bytes, at);
+}
+
 // Writes the bytes from the file's start, cuts off what lies beyond them of
 // an old content of oldSize bytes, flushes the file to the disk and closes
 // it: 0, or the first error. The file is closed in every case.
@@ -235,6 +241,23 @@ int WriteFlushClose(TFd& fd, std::string_view bytes, off_t oldSize = 0)
     if (!error && oldSize > static_cast<off_t>(bytes.size()) &&
         ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0)
         error = errno;
+    if (!error && fsync(fd.Get()) != 0)
+        error = errno;
+    const int closeError = fd.Close();
+    return error ? error : closeError;
+}
+
+// Writes the content into a new, empty file as it is made, flushes the file
+// to the disk and closes it: 0, or the first error. The file is closed in
+// every case.
+int WriteFlushClose(TFd& fd, const TSaveContent& content)
+{
+    int error = 0;
+    off_t at = 0;
+    content.Pieces([&](std::string_view piece) {
+        error = WriteAt(fd.Get(), piece, at);
+        return error == 0;
+    });
     if (!error && fsync(fd.Get()) != 0)
         error = errno;
     const int closeError = fd.Close();
@@ -590,7 +613,7 @@ std::optional<TReplaceOutcome> WriteNew(const TTarget& target, std::string_view 
 // One look at the target and the save that follows from it; empty where
 // what was found changed under the save (another program replaced or linked
 // the file), so that it looks again.
-std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, std::string_view bytes)
+std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, TSaveContent& content)
 {
     TTarget target;
     if (const int error = OpenTarget(path, target))
@@ -616,18 +639,19 @@ std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, std::string_
     // A temporary file that could not be removed again would stay for good.
     const bool removable = NamesCanBeRemoved(listing.Get());
     if (!removable)
-        return target.Exists ? WriteInPlace(target, bytes, TInPlace::Refused, false)
-                             : WriteNew(target, bytes, listing.Get());
+        return target.Exists ? WriteInPlace(target, content.Whole(), TInPlace::Refused, false)
+                             : WriteNew(target, content.Whole(), listing.Get());
     // A second name would keep the old content after a rename.
     if (target.Exists && target.Info.st_nlink > 1)
-        return WriteInPlace(target, bytes, TInPlace::Linked, true);
+        return WriteInPlace(target, content.Whole(), TInPlace::Linked, true);
 
     std::string temporary;
     TFd fd = CreateTemporary(folder, temporary);
     if (!fd) {
         const int error = errno;
-        if (target.Exists && (FolderRefuses(error) || (error == ENOSPC && NoInodesButRoom(folder, bytes.size()))))
-            return WriteInPlace(target, bytes, TInPlace::Refused, true);
+        if (target.Exists &&
+            (FolderRefuses(error) || (error == ENOSPC && NoInodesButRoom(folder, content.Whole().size()))))
+            return WriteInPlace(target, content.Whole(), TInPlace::Refused, true);
         return Failure(TReplaceResult::CreateFailed, error);
     }
     const auto giveUp = [&] {
@@ -653,11 +677,20 @@ std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, std::string_
             giveUp();
             if (current)
                 target.Info = now;
-            return WriteInPlace(target, bytes, TInPlace::Refused, true);
+            return WriteInPlace(target, content.Whole(), TInPlace::Refused, true);
         }
     }
 
-    if (const int error = WriteFlushClose(fd, bytes)) {
+    int error = 0;
+    try {
+        error = WriteFlushClose(fd, content);
+    } catch (...) {
+        // Making the content failed (out of memory): no temporary file stays.
+        fd.Close();
+        unlinkat(folder, temporary.c_str(), 0);
+        throw;
+    }
+    if (error) {
         unlinkat(folder, temporary.c_str(), 0);
         return Failure(TReplaceResult::WriteFailed, error);
     }
@@ -665,7 +698,7 @@ std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, std::string_
         const int error = errno;
         unlinkat(folder, temporary.c_str(), 0);
         if (target.Exists && FolderRefuses(error))
-            return WriteInPlace(target, bytes, TInPlace::Refused, true);
+            return WriteInPlace(target, content.Whole(), TInPlace::Refused, true);
         return Failure(TReplaceResult::CreateFailed, error);
     }
     // The target holds the new bytes now. Where the folder can be flushed, a
@@ -677,17 +710,27 @@ std::optional<TReplaceOutcome> ReplaceAsFound(const fs::path& path, std::string_
     return TReplaceOutcome{};
 }
 
-} // namespace
-
-TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
+TReplaceOutcome Replace(const fs::path& path, TSaveContent&& content)
 {
     // Each look that finds the file changed is one more program's save in
     // between; so many in a row mean the file is never still.
     for (int look = 0; look < 100; ++look) {
-        if (auto outcome = ReplaceAsFound(path, bytes))
+        if (auto outcome = ReplaceAsFound(path, content))
             return *outcome;
     }
     return Failure(TReplaceResult::CreateFailed, EBUSY);
+}
+
+} // namespace
+
+TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
+{
+    return Replace(path, TSaveContent(bytes));
+}
+
+TReplaceOutcome ReplaceFileDurably(const fs::path& path, const TContent& content)
+{
+    return Replace(path, TSaveContent(content));
 }
 
 fs::path FullPath(const fs::path& path)

@@ -183,12 +183,19 @@ bool WriteAll(HANDLE handle, std::string_view bytes, DWORD& error)
     return true;
 }
 
-// Writes, flushes and closes; false with the error if any of it fails. The
-// handle is closed in every case.
-bool WriteFlushClose(HANDLE handle, std::string_view bytes, DWORD& error)
+// Writes the content as it is made, flushes and closes; false with the error
+// if any of it fails. The handle is closed in every case.
+bool WriteFlushClose(HANDLE handle, const TSaveContent& content, DWORD& error)
 {
     bool written = GetFileType(handle) == FILE_TYPE_DISK || (error = ERROR_INVALID_NAME, false);
-    written = written && WriteAll(handle, bytes, error);
+    if (written) {
+        try {
+            content.Pieces([&](std::string_view piece) { return written = WriteAll(handle, piece, error); });
+        } catch (...) {
+            CloseHandle(handle);
+            throw;
+        }
+    }
     if (written && !FlushFileBuffers(handle)) {
         error = GetLastError();
         written = false;
@@ -198,6 +205,12 @@ bool WriteFlushClose(HANDLE handle, std::string_view bytes, DWORD& error)
         written = false;
     }
     return written;
+}
+
+bool WriteFlushClose(HANDLE handle, std::string_view bytes, DWORD& error)
+{
+    const TSaveContent content(bytes);
+    return WriteFlushClose(handle, content, error);
 }
 
 // Virus scanners and indexers hold new files open for a moment.
@@ -428,9 +441,7 @@ bool ReplaceKeeping(const std::wstring& temporary, const fs::path& target, DWORD
     return false;
 }
 
-} // namespace
-
-TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
+TReplaceOutcome Replace(const fs::path& path, TSaveContent& content)
 {
     if (IsDeviceName(path))
         return Failure(TReplaceResult::CreateFailed, ERROR_INVALID_NAME);
@@ -452,17 +463,25 @@ TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
 
     // A second name would keep the old content after a rename.
     if (exists && existing.Links > 1)
-        return WriteInPlace(target, bytes);
+        return WriteInPlace(target, content.Whole());
 
     std::wstring temporary;
     DWORD error = 0;
     const HANDLE handle = CreateTemporary(folder, temporary, error);
     if (handle == INVALID_HANDLE_VALUE) {
         if (exists && RefusedButWritable(error))
-            return WriteInPlace(target, bytes);
+            return WriteInPlace(target, content.Whole());
         return Failure(TReplaceResult::CreateFailed, error);
     }
-    if (!WriteFlushClose(handle, bytes, error)) {
+    bool written = false;
+    try {
+        written = WriteFlushClose(handle, content, error);
+    } catch (...) {
+        // Making the content failed (out of memory): no temporary file stays.
+        DeleteFileW(temporary.c_str());
+        throw;
+    }
+    if (!written) {
         DeleteFileW(temporary.c_str());
         return Failure(TReplaceResult::WriteFailed, error);
     }
@@ -480,10 +499,24 @@ TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
             return Failure(TReplaceResult::WriteFailed, error);
         DeleteFileW(temporary.c_str());
         if (exists && RefusedButWritable(error))
-            return WriteInPlace(target, bytes);
+            return WriteInPlace(target, content.Whole());
         return Failure(TReplaceResult::CreateFailed, error);
     }
     return {};
+}
+
+} // namespace
+
+TReplaceOutcome ReplaceFileDurably(const fs::path& path, std::string_view bytes)
+{
+    TSaveContent content(bytes);
+    return Replace(path, content);
+}
+
+TReplaceOutcome ReplaceFileDurably(const fs::path& path, const TContent& content)
+{
+    TSaveContent made(content);
+    return Replace(path, made);
 }
 
 fs::path FullPath(const fs::path& path)

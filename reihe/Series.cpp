@@ -656,20 +656,35 @@ bool IsRecordOf(const fs::path& target, const TSeries& series)
            std::find(series.Identities.begin(), series.Identities.end(), *identity) != series.Identities.end();
 }
 
-bool WriteOutput(const fs::path& target, std::string_view bytes, const TSeries& series, std::string& error)
+namespace {
+
+template <typename Content>
+bool WriteOutputOf(const fs::path& target, const Content& content, const TSeries& series, std::string& error)
 {
     const std::string shown = Shown(platform::FullPath(target));
     if (IsRecordOf(target, series)) {
         error = "Die Datei \"" + shown + "\" ist eine Fragebogendatei der Reihe und wird nicht überschrieben.";
         return false;
     }
-    const auto outcome = platform::ReplaceFileDurably(target, bytes);
+    const auto outcome = platform::ReplaceFileDurably(target, content);
     if (outcome.Result == platform::TReplaceResult::Done)
         return true;
     error = "Die Datei \"" + shown + "\" kann nicht " +
             (outcome.Result == platform::TReplaceResult::CreateFailed ? "erstellt" : "geschrieben") +
             " werden: " + CleanReason(outcome.Reason) + ".";
     return false;
+}
+
+} // namespace
+
+bool WriteOutput(const fs::path& target, std::string_view bytes, const TSeries& series, std::string& error)
+{
+    return WriteOutputOf(target, bytes, series, error);
+}
+
+bool WriteOutput(const fs::path& target, const platform::TContent& content, const TSeries& series, std::string& error)
+{
+    return WriteOutputOf(target, content, series, error);
 }
 
 } // namespace zettlon::tabelle

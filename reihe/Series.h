@@ -6,6 +6,7 @@
 // A series of record files read back: its files found by their names, its
 // records read, the questions of all records with the order they stand in.
 
+#include "FileContent.h"
 #include "FileRead.h"
 
 #include <cstddef>
@@ -150,6 +151,9 @@ bool IsRecordOf(const fs::path& target, const TSeries& series);
 // that name unchanged after a failure, never over a file of the series.
 // Returns false with the message (no line end) in error.
 bool WriteOutput(const fs::path& target, std::string_view bytes, const TSeries& series, std::string& error);
+
+// The same with the content made while it is written (a long table).
+bool WriteOutput(const fs::path& target, const platform::TContent& content, const TSeries& series, std::string& error);
 
 // The path as UTF-8, for messages, and the path of a UTF-8 text.
 std::string Shown(const fs::path& path);

@@ -181,7 +181,8 @@ std::optional<int> ReadOptions(const std::vector<std::string>& arguments, TOptio
 }
 
 // The file written as the library writes it, its failure told in err.
-bool WriteFile(const std::string& file, const std::string& bytes, const TSeries& series, std::string& err)
+template <typename Content>
+bool WriteFile(const std::string& file, const Content& bytes, const TSeries& series, std::string& err)
 {
     std::string error;
     if (WriteOutput(FromUtf8(file), bytes, series, error))
@@ -239,7 +240,7 @@ int RunOptions(const TOptions& options, const TWrite& output, std::string& err, 
 #ifdef ZETTLON_WORKBOOK
         // Checked before the workbook is made, which takes its time.
         if (IsRecordOf(FromUtf8(*options.Output), series))
-            return WriteFile(*options.Output, {}, series, err) ? status : ExitFailed;
+            return WriteFile(*options.Output, std::string_view(), series, err) ? status : ExitFailed;
         std::string workbook, why;
         const fs::path base =
             series.Base.has_filename() ? series.Base.filename() : series.Base.parent_path().filename();
@@ -257,9 +258,12 @@ int RunOptions(const TOptions& options, const TWrite& output, std::string& err, 
     }
     TCsvForm form;
     form.Separator = options.Separator.value_or(';');
-    if (options.Output)
-        return WriteFile(*options.Output, CsvTable(questions, columns, series.Records, form), series, err) ? status
-                                                                                                           : ExitFailed;
+    if (options.Output) {
+        // A long table is made while the file takes what was made before.
+        const platform::TContent table = platform::MadeAhead(
+            [&](const platform::TPiece& piece) { WriteCsvTable(questions, columns, series.Records, form, piece); });
+        return WriteFile(*options.Output, table, series, err) ? status : ExitFailed;
+    }
     // A person reading the table in a terminal sees neither the byte-order
     // mark nor what control characters would do there.
     form.ByteOrderMark = !outputIsTerminal;

@@ -5,6 +5,7 @@
 // users, file systems of the test's own (read-only, full, without inodes),
 // mounts, extended attributes, long paths and a file size limit.
 
+#include "FileReplace.h"
 #include "TempFolder.h"
 
 #include <algorithm>
@@ -405,6 +406,29 @@ TEST_F(PosixFileTest, FullDiskKeepsTheOldFile)
     fs::remove(Folder / "f3");
     WriteRecordFile(target, big);
     EXPECT_EQ(Read(target), big);
+}
+
+TEST_F(PosixFileTest, FullDiskStopsContentMadeWhileWrittenAndKeepsTheOldFile)
+{
+    if (!MountTmpfs("size=64k"))
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+    const fs::path target = Folder / "tabelle.csv";
+    Put(target, kOld);
+    // 10 MB for a disk of 64 KiB.
+    std::atomic<int> given{0};
+    const auto table = platform::MadeAhead(
+        [&](const platform::TPiece& piece) {
+            const std::string row(1000, 'z');
+            for (int i = 0; i < 10000 && piece(row); ++i)
+                ++given;
+        },
+        4096);
+    const auto outcome = platform::ReplaceFileDurably(target, table);
+    EXPECT_EQ(outcome.Result, platform::TReplaceResult::WriteFailed);
+    EXPECT_FALSE(outcome.Reason.empty());
+    EXPECT_EQ(Read(target), kOld);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"tabelle.csv"}) << "no temporary file is left";
+    EXPECT_LT(given, 200) << "the table was made on after the disk was full";
 }
 
 TEST_F(PosixFileTest, FileSizeLimitKeepsTheOldFile)

@@ -269,6 +269,27 @@ TEST_F(TabelleTest, OutputFileIsWrittenWholeAndReplacesAnEarlierOne)
     EXPECT_EQ(Read(out), kBom + "Nummer,A\r\n1,1\r\n2,2\r\n");
 }
 
+TEST_F(TabelleTest, ALongTableInAFileIsTheTableAsPrinted)
+{
+    // Some megabytes of table, made in many pieces while the file is written.
+    std::vector<std::pair<int, std::string>> records;
+    for (int n = 1; n <= 500; ++n)
+        records.emplace_back(
+            n, Record({"Klasse = " + std::to_string(n % 13), "Wünsche = \"" + std::string(n * 37 % 14000, 'w') + "\";",
+                       "Raucher = " + std::string(n % 2 ? "Ja" : "Nein")}));
+    Series(records);
+    const fs::path out = Folder / "tabelle.csv";
+    Put(out, "alte Tabelle");
+    const auto printed = RunProgram({Base()});
+    ASSERT_EQ(printed.Status, 0) << printed.Err;
+    ASSERT_GT(printed.Out.size(), 2'500'000u);
+    const auto written = RunProgram({"-o", Str(out), Base()});
+    EXPECT_EQ(written.Status, 0) << written.Err;
+    EXPECT_EQ(written.Err, "");
+    EXPECT_TRUE(Read(out) == printed.Out) << Read(out).size() << " bytes against " << printed.Out.size();
+    EXPECT_EQ(Entries(Folder).size(), 501u) << "no temporary file is left";
+}
+
 TEST_F(TabelleTest, OutputThatCannotBeMadeNamesTheFileAndTheReason)
 {
     Series({{1, Record({"A = 1"})}});
