@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -100,7 +101,14 @@ TContent MadeAhead(TContent content, std::size_t pieceSize)
         pieceSize = 1;
     return [content = std::move(content), pieceSize](const TPiece& take) {
         THandOver line;
-        std::thread maker(MakeInPieces, std::cref(content), pieceSize, std::ref(line));
+        std::thread maker;
+        try {
+            maker = std::thread(MakeInPieces, std::cref(content), pieceSize, std::ref(line));
+        } catch (const std::system_error&) {
+            // No thread to be had (the system's limit): made where it is taken.
+            content(take);
+            return;
+        }
         std::exception_ptr failure;
         try {
             for (;;) {

@@ -24,7 +24,8 @@ using TContent = std::function<void(const TPiece& piece)>;
 // The content made on a thread of its own, in pieces of pieceSize bytes (the
 // last one shorter), while the thread that asked for it takes the pieces
 // made before: making and writing overlap. A few pieces are made ahead at
-// most. An exception thrown while making reaches the one who asked.
+// most. An exception thrown while making reaches the one who asked. Where no
+// thread can be started, the content is made on the thread that takes it.
 TContent MadeAhead(TContent content, std::size_t pieceSize = std::size_t{1} << 20);
 
 // What a save writes: bytes at hand, or content made while it is written and

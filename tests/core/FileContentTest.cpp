@@ -16,6 +16,12 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace zettlon::platform;
 using namespace testing_files;
 
@@ -152,6 +158,43 @@ TEST(MadeAheadTest, AFailureOnEitherSideReachesTheCaller)
                  std::runtime_error);
     EXPECT_LE(given, 60) << "the content was made on after the taker failed";
 }
+
+#ifndef _WIN32
+TEST(MadeAheadTest, WhereNoThreadCanBeStartedTheContentIsMadeAllTheSame)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Every new thread asks for a stack larger than the machine has.
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, size_t{1} << 42);
+        pthread_setattr_default_np(&huge);
+        pthread_t probe;
+        if (pthread_create(
+                &probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0) {
+            pthread_join(probe, nullptr);
+            _exit(3);
+        }
+        std::string all;
+        try {
+            MadeAhead(Pieces(100, 1000), 4096)([&](std::string_view piece) {
+                all += piece;
+                return true;
+            });
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(all == Whole(100, 1000) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "this system starts threads with stacks of 4 TiB";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: it failed, 1: the content came otherwise";
+}
+#endif
 
 TEST_F(FileContentTest, ContentMadeWhileWrittenIsTheWholeFile)
 {
