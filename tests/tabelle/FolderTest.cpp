@@ -6,6 +6,8 @@
 
 #include "TabelleTest.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -46,6 +48,14 @@ TEST_F(TabelleTest, NoOtherNameOfARecordIsWrittenOver)
     // The system drops a trailing dot or blank of a name.
     targets.push_back(Folder / "Ergebniss2.txt.");
     targets.push_back(Folder / "Ergebniss2.txt ");
+    // The short name the system gives a long one, where the volume gives such names.
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = GetShortPathNameW((Folder / "Ergebniss1.txt").c_str(), shortName, MAX_PATH);
+    const fs::path shortPath = length > 0 && length < MAX_PATH ? fs::path(shortName) : fs::path();
+    const bool shortNames = !shortPath.empty() && shortPath.filename() != "Ergebniss1.txt";
+    if (shortNames)
+        targets.push_back(shortPath);
+    std::printf("short name of a record: %s\n", shortNames ? Str(shortPath).c_str() : "none on this volume");
 #else
     fs::create_symlink(Folder / "Ergebniss2.txt", Folder / "anders" / "Verweis.html");
     targets.push_back(Folder / "anders" / "Verweis.html");
@@ -54,8 +64,11 @@ TEST_F(TabelleTest, NoOtherNameOfARecordIsWrittenOver)
 #endif
     for (const auto& target : targets) {
 #ifdef _WIN32
-        // The message names the file as the system's full path does, without the dot or blank.
-        const fs::path shown = target.filename() == "harter Link.csv" ? target : Folder / "Ergebniss2.txt";
+        // The message names the file as the system's full path does: without
+        // the dot or blank, a short name as it is.
+        const bool asGiven =
+            target.filename() == "harter Link.csv" || target.filename().native().find(L'~') != std::wstring::npos;
+        const fs::path shown = asGiven ? target : Folder / "Ergebniss2.txt";
 #else
         const fs::path& shown = target;
 #endif
