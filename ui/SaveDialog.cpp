@@ -55,6 +55,85 @@ void PauseCompletion(QFileDialog* dialog)
         }
 }
 
+#ifdef _WIN32
+// Under wine the system's dialog is a window of its own on the desktop. When
+// it is taken down with the keyboard, the window manager first gives the
+// keyboard to no window, and to the main window only once wine has answered
+// its offer: a key typed in between reaches no window of the program and is
+// lost. So, as a name is confirmed and while the dialog is still shown, the
+// main window takes the keyboard first: a helper window, shown for an instant,
+// is offered the keyboard by the window manager as any new window is, and
+// wine hands it on to the window that has the focus, the main window. On
+// Windows the keyboard passes on by itself, and the dialog is left as it is.
+bool UnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+const wchar_t kHandOverClass[] = L"ZettlonKeyboardHandOver";
+
+// The window manager's offer reaches the helper as a click would: it declines
+// it, and wine gives the keyboard to the focused window instead.
+LRESULT CALLBACK HandOverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEACTIVATE) {
+        if (auto* offered = reinterpret_cast<bool*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            *offered = true;
+        return MA_NOACTIVATE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void HandKeyboardToOwner(HWND owner)
+{
+    static const ATOM handOverClass = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = HandOverProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kHandOverClass;
+        return RegisterClassW(&windowClass);
+    }();
+    if (!handOverClass)
+        return;
+    RECT ownerRect{};
+    GetWindowRect(owner, &ownerRect);
+    HWND helper = CreateWindowExW(0, kHandOverClass, L"", WS_POPUP, ownerRect.left, ownerRect.top, 1, 1, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!helper)
+        return;
+    bool offered = false;
+    SetWindowLongPtrW(helper, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&offered));
+    // Shown active, wine gives it to the window manager; the owner, enabled
+    // as the dialog would enable it, is the active window again at once.
+    SetWindowPos(helper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    EnableWindow(owner, TRUE);
+    SetForegroundWindow(owner);
+    SetFocus(owner);
+    // Keys typed meanwhile wait in the queue for the main window.
+    const ULONGLONG deadline = GetTickCount64() + 1000;
+    for (ULONGLONG now = GetTickCount64(); !offered && now < deadline; now = GetTickCount64()) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT, 0);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    SetWindowLongPtrW(helper, GWLP_USERDATA, 0);
+    DestroyWindow(helper);
+}
+
+// The hook of the dialog: a name confirmed is the dialog's last step.
+UINT_PTR CALLBACK SaveDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hook, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
+    } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_FILEOK) {
+        if (const auto owner = reinterpret_cast<HWND>(GetWindowLongPtrW(hook, GWLP_USERDATA)))
+            HandKeyboardToOwner(owner);
+    }
+    return 0;
+}
+#endif
+
 } // namespace
 
 QFileDialog* MakeSaveDialog(QWidget* parent)
@@ -127,6 +206,11 @@ QString RunSystemSaveDialog([[maybe_unused]] QWidget* owner, [[maybe_unused]] co
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = L"txt";
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    if (dialog.hwndOwner && UnderWine()) {
+        dialog.Flags |= OFN_ENABLEHOOK;
+        dialog.lpfnHook = SaveDialogHook;
+        dialog.lCustData = reinterpret_cast<LPARAM>(dialog.hwndOwner);
+    }
     const bool confirmed = GetSaveFileNameW(&dialog);
     if (owner) {
         owner->window()->raise();

@@ -2,10 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Zettlon contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The key typed in the same instant as the key that closes a dialog reaches the
-# window, on a machine with every core busy: after the "Fehler" box of the
-# index screen and after the "Zettlon" failure box, each ROUNDS times (50
-# unless KEYS_AFTER_DIALOG_ROUNDS says otherwise); after the save dialog as
-# often, counted and told. No mouse, and the focus is never put anywhere by hand.
+# window, on a machine with every core busy: after the save dialog, after the
+# "Fehler" box of the index screen and after the "Zettlon" failure box, each
+# ROUNDS times (50 unless KEYS_AFTER_DIALOG_ROUNDS says otherwise). No mouse,
+# and the focus is never put anywhere by hand.
 #   keys_after_dialogs.sh PROGRAM [SHOT_FOLDER]
 set -euo pipefail
 
@@ -190,12 +190,8 @@ for kind in save Fehler Zettlon; do
     report+="after $(label "$kind") ${lost[$kind]:-0} of ${typed[$kind]:-0} keys lost; "
 done
 echo "keys after dialogs, $(nproc) cores busy: ${report%; }"
-# After the save dialog the count is told, not held to nought: under wine a
-# key typed as the system's own dialog is taken down can miss the program
-# altogether (it never reaches the window's message queue), which the program
-# cannot mend.
-for kind in Fehler Zettlon; do
-    [ "${lost[$kind]:-0}" -eq 0 ] || fail "keys typed at once after the \"$kind\" box were lost"
+for kind in save Fehler Zettlon; do
+    [ "${lost[$kind]:-0}" -eq 0 ] || fail "keys typed at once after $(label "$kind") were lost"
 done
 
 key alt+F4
