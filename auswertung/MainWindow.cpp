@@ -135,8 +135,7 @@ struct TMainWindow::TPrepared {
 TMainWindow::TMainWindow(QWidget* parent)
     : QMainWindow(parent), FModel(new TSeriesModel(this)), FTable(new TFrozenTable), FFilter(new QLineEdit),
       FTabs(new QTabWidget), FProblems(new QListWidget), FQuestion(new QComboBox), FChart(new TChart),
-      FCrossRows(new QComboBox), FCrossColumns(new QComboBox), FCross(new QTableWidget), FDifferences(new QTableWidget),
-      FDifferenceSummary(new QLabel), FStatus(new QLabel), FProgress(new QProgressBar),
+      FCrossPage(new QWidget), FDifferencePage(new QWidget), FStatus(new QLabel), FProgress(new QProgressBar),
       FCancel(new QPushButton(QStringLiteral("Abbrechen"))), FWatcher(new QFileSystemWatcher(this)),
       FReader(new TWorker(this)), FComparer(new TWorker(this))
 {
@@ -194,15 +193,25 @@ TMainWindow::TMainWindow(QWidget* parent)
     });
 
     FTabs->addTab(BuildSummaryTab(), QStringLiteral("Übersich&t"));
-    FTabs->addTab(BuildCrossTab(), QStringLiteral("&Kreuztabelle"));
+    FTabs->addTab(FCrossPage, QStringLiteral("&Kreuztabelle"));
     FTabs->addTab(FProblems, QStringLiteral("&Probleme"));
-    FTabs->addTab(BuildDifferenceTab(), QStringLiteral("&Unterschiede"));
+    FTabs->addTab(FDifferencePage, QStringLiteral("&Unterschiede"));
+    // The cross table's and the differences' pages get their controls when
+    // first chosen or filled.
+    connect(FTabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (FTabs->widget(tab) == FCrossPage || FTabs->widget(tab) == FDifferencePage)
+            BuildHiddenTabs();
+    });
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(tableArea);
     splitter->addWidget(FTabs);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The table five ninths of the height, the tabs four, as the window is
+    // resized too: the split is the window's own, not what the pages ask for,
+    // which those not made yet would leave out. (Sizes below what the parts
+    // need at least would count as that least.)
+    const int line = fontMetrics().height();
+    splitter->setSizes({25 * line, 20 * line});
     setCentralWidget(splitter);
 
     FStatus->setText(QStringLiteral("Keine Reihe geöffnet"));
@@ -300,10 +309,27 @@ QWidget* TMainWindow::BuildSummaryTab()
     return tab;
 }
 
-QWidget* TMainWindow::BuildCrossTab()
+void TMainWindow::BuildHiddenTabs()
 {
-    auto* tab = new QWidget;
-    auto* layout = new QVBoxLayout(tab);
+    if (FCross)
+        return;
+    FCrossRows = new QComboBox;
+    FCrossColumns = new QComboBox;
+    FCross = new QTableWidget;
+    BuildCrossTab();
+    FDifferenceSummary = new QLabel;
+    FDifferences = new QTableWidget;
+    BuildDifferenceTab();
+    // Made while their tab is being shown: shown at once, not after the
+    // page's first paint.
+    for (QWidget* page : {FCrossPage, FDifferencePage})
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->show();
+}
+
+void TMainWindow::BuildCrossTab()
+{
+    auto* layout = new QVBoxLayout(FCrossPage);
     auto* row = new QHBoxLayout;
     auto* rowsLabel = new QLabel(QStringLiteral("&Zeilen:"));
     rowsLabel->setBuddy(FCrossRows);
@@ -328,13 +354,11 @@ QWidget* TMainWindow::BuildCrossTab()
     FCross->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FCross->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(FCross, 1);
-    return tab;
 }
 
-QWidget* TMainWindow::BuildDifferenceTab()
+void TMainWindow::BuildDifferenceTab()
 {
-    auto* tab = new QWidget;
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = new QVBoxLayout(FDifferencePage);
     FDifferenceSummary->setText(QStringLiteral("Noch keine zweite Erfassung gewählt."));
     FDifferenceSummary->setWordWrap(true);
     layout->addWidget(FDifferenceSummary);
@@ -360,7 +384,6 @@ QWidget* TMainWindow::BuildDifferenceTab()
         }
     });
     layout->addWidget(FDifferences, 1);
-    return tab;
 }
 
 void TMainWindow::BuildMenus()
@@ -518,8 +541,10 @@ void TMainWindow::OpenSeries(const QString& file)
     const QString name = FromUtf8(SeriesOfFile(ToUtf8(QDir::toNativeSeparators(file))));
     FSecond.clear();
     FModel->SetMarks({});
-    FDifferences->setRowCount(0);
-    FDifferenceSummary->setText(QStringLiteral("Noch keine zweite Erfassung gewählt."));
+    if (FDifferences) {
+        FDifferences->setRowCount(0);
+        FDifferenceSummary->setText(QStringLiteral("Noch keine zweite Erfassung gewählt."));
+    }
     Read(name, false);
 }
 
@@ -535,8 +560,8 @@ void TMainWindow::Read(const QString& name, bool quiet)
     const std::string series = ToUtf8(name);
     // The summary and the cross table of the questions chosen now, as Show chooses them.
     const QString chosen = FQuestion->currentText();
-    const QString crossRows = FCrossRows->currentText();
-    const QString crossColumns = FCrossColumns->currentText();
+    const QString crossRows = FCrossRows ? FCrossRows->currentText() : QString();
+    const QString crossColumns = FCrossColumns ? FCrossColumns->currentText() : QString();
     FReader->Run([this, series, name, quiet, chosen, crossRows, crossColumns](
                      const std::atomic<bool>& cancelled, std::atomic<int>& permille) -> std::function<void()> {
         auto sheet = std::make_shared<TSheet>();
@@ -591,6 +616,7 @@ void TMainWindow::Read(const QString& name, bool quiet)
 
 void TMainWindow::Show(std::shared_ptr<const TSheet> sheet)
 {
+    BuildHiddenTabs();
     // The cell with the keyboard stays where it was, by its number and question.
     std::int32_t number = 0;
     QString question;
@@ -699,6 +725,7 @@ void TMainWindow::ShowSummary()
 
 void TMainWindow::ShowCross()
 {
+    BuildHiddenTabs();
     const auto& sheet = FModel->Sheet();
     const int rows = FCrossRows->currentIndex();
     const int columns = FCrossColumns->currentIndex();
@@ -764,6 +791,7 @@ void TMainWindow::CompareWith(const QString& file)
 
 void TMainWindow::ShowComparison(const TComparisonResult& result)
 {
+    BuildHiddenTabs();
     std::set<std::pair<std::int32_t, QString>> marks;
     const QSignalBlocker blocker(FDifferences);
     FDifferences->setRowCount(static_cast<int>(result.Differences.size()));
@@ -815,7 +843,7 @@ void TMainWindow::Copy()
             QApplication::clipboard()->setImage(FChart->Picture());
         return;
     }
-    if (focus == FCross || focus == FDifferences) {
+    if (focus && (focus == FCross || focus == FDifferences)) {
         // The whole list with its headings; of the cross table, the cells selected.
         auto* table = static_cast<QTableWidget*>(focus);
         QTableWidgetSelectionRange range(0, 0, table->rowCount() - 1, table->columnCount() - 1);
@@ -890,6 +918,7 @@ bool TMainWindow::SaveReport(const QString& file)
 
 bool TMainWindow::SaveCross(const QString& file, char separator)
 {
+    BuildHiddenTabs();
     const auto& sheet = FModel->Sheet();
     const int rows = FCrossRows->currentIndex(), columns = FCrossColumns->currentIndex();
     if (!sheet || rows < 0 || columns < 0)

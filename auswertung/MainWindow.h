@@ -56,11 +56,13 @@ public:
     QListWidget* Problems() const { return FProblems; }
     TChart* Chart() const { return FChart; }
     QComboBox* Question() const { return FQuestion; }
-    QComboBox* CrossRows() const { return FCrossRows; }
-    QComboBox* CrossColumns() const { return FCrossColumns; }
-    QTableWidget* Cross() const { return FCross; }
-    QTableWidget* Differences() const { return FDifferences; }
-    QLabel* DifferenceSummary() const { return FDifferenceSummary; }
+    // The cross table's and the differences' controls are made when first
+    // chosen or filled, or asked for here.
+    QComboBox* CrossRows() { return BuildHiddenTabs(), FCrossRows; }
+    QComboBox* CrossColumns() { return BuildHiddenTabs(), FCrossColumns; }
+    QTableWidget* Cross() { return BuildHiddenTabs(), FCross; }
+    QTableWidget* Differences() { return BuildHiddenTabs(), FDifferences; }
+    QLabel* DifferenceSummary() { return BuildHiddenTabs(), FDifferenceSummary; }
     QTabWidget* Tabs() const { return FTabs; }
     QLineEdit* FilterField() const { return FFilter; }
     QProgressBar* Progress() const { return FProgress; }
@@ -97,8 +99,11 @@ protected:
 private:
     void BuildMenus();
     QWidget* BuildSummaryTab();
-    QWidget* BuildCrossTab();
-    QWidget* BuildDifferenceTab();
+    // The cross table's and the differences' tabs, made into their pages
+    // once: what the window shows at its start does not wait for them.
+    void BuildHiddenTabs();
+    void BuildCrossTab();
+    void BuildDifferenceTab();
     // What the window shows of a newly read sheet beside its table, worked
     // out with the reading, for the questions chosen when it began.
     struct TPrepared;
@@ -132,11 +137,14 @@ private:
     QListWidget* FProblems;
     QComboBox* FQuestion;
     TChart* FChart;
-    QComboBox* FCrossRows;
-    QComboBox* FCrossColumns;
-    QTableWidget* FCross;
-    QTableWidget* FDifferences;
-    QLabel* FDifferenceSummary;
+    // The cross table's and the differences' pages, and what they hold once made.
+    QWidget* FCrossPage;
+    QWidget* FDifferencePage;
+    QComboBox* FCrossRows = nullptr;
+    QComboBox* FCrossColumns = nullptr;
+    QTableWidget* FCross = nullptr;
+    QTableWidget* FDifferences = nullptr;
+    QLabel* FDifferenceSummary = nullptr;
     QLabel* FStatus;
     QProgressBar* FProgress;
     QPushButton* FCancel;

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #endif
@@ -496,6 +498,57 @@ private slots:
         QCOMPARE(list->item(2)->data(Qt::UserRole).toString(), Native(In("Ergebniss7.txt")));
         QCOMPARE(window->Model()->rowCount(), 4);
 #endif
+    }
+
+    void TabsBehindTheFirstShowTheirControlsAsTheyAreFirstChosen()
+    {
+        // Made only when first chosen: a tab chosen by its key shows its
+        // controls in the same turn, not a page empty for a frame.
+        TMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.Tabs()->widget(1)->layout());
+        QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier);
+        QCOMPARE(window.Tabs()->currentIndex(), 1);
+        QVERIFY(window.Tabs()->widget(1)->layout());
+        QVERIFY(window.CrossRows()->isVisible());
+        QVERIFY(window.Cross()->isVisible());
+        QCOMPARE(window.CrossRows()->count(), 0);
+        window.Tabs()->setCurrentIndex(3);
+        QVERIFY(window.Differences()->isVisible());
+        QCOMPARE(window.DifferenceSummary()->text(), QStringLiteral("Noch keine zweite Erfassung gewählt."));
+    }
+
+    void SplitIsTheSameWhetherTheTabsBehindTheFirstAreMadeOrNot()
+    {
+        // A window whose tabs behind the first are not made yet, and one
+        // whose are, made before it was first laid out: the table and the
+        // tabs take the same heights in both.
+        TMainWindow later;
+        later.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&later));
+        QVERIFY(!later.Tabs()->widget(1)->layout());
+        TMainWindow made;
+        QVERIFY(made.Cross());
+        made.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&made));
+        QCOMPARE(made.size(), later.size());
+        const auto split = [](TMainWindow& window) {
+            return qobject_cast<QSplitter*>(window.Tabs()->parentWidget())->sizes();
+        };
+        QCOMPARE(split(later), split(made));
+        // Four ninths of it the tabs', as when the window is resized.
+        const auto tabs = [&](TMainWindow& window) {
+            const auto sizes = split(window);
+            return static_cast<double>(sizes.at(1)) / (sizes.at(0) + sizes.at(1));
+        };
+        QVERIFY2(std::abs(tabs(later) - 4.0 / 9) < 0.01, qPrintable(QString::number(tabs(later))));
+        later.resize(later.width(), later.height() * 3 / 2);
+        QTRY_VERIFY2(std::abs(tabs(later) - 4.0 / 9) < 0.01, qPrintable(QString::number(tabs(later))));
+        // The cross table's page then made takes the room kept for it.
+        later.Tabs()->setCurrentIndex(1);
+        QVERIFY(later.Cross()->isVisible());
+        QVERIFY2(std::abs(tabs(later) - 4.0 / 9) < 0.01, qPrintable(QString::number(tabs(later))));
     }
 
     void DoubleClickOnAProblemShowsItsFolder()
