@@ -3,6 +3,7 @@
 
 #include "FileContent.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
