@@ -131,8 +131,11 @@ void TFrozenTable::HideOthers()
 
 void TFrozenTable::Place()
 {
+    // The width the frozen column was last given, not columnWidth(0): while
+    // the header resizes every column to its contents, it tells of the new
+    // width before columnWidth() returns it.
     const int x = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
-    FFrozen->setGeometry(x, frameWidth(), columnWidth(0), viewport()->height() + horizontalHeader()->height());
+    FFrozen->setGeometry(x, frameWidth(), FFrozen->columnWidth(0), viewport()->height() + horizontalHeader()->height());
 }
 
 void TFrozenTable::resizeEvent(QResizeEvent* event)

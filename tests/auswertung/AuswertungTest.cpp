@@ -309,8 +309,14 @@ private slots:
         QVERIFY(frozen->isVisible());
         QVERIFY(!frozen->isColumnHidden(0));
         QVERIFY(frozen->isColumnHidden(1));
-        window->Table()->horizontalScrollBar()->setValue(window->Table()->horizontalScrollBar()->maximum());
-        QCOMPARE(frozen->geometry().left(), window->Table()->frameWidth());
+        // Exactly as wide as the column it covers, after the columns took
+        // their contents' widths: no strip of it over the next column's cells.
+        auto* table = window->Table();
+        QCOMPARE(frozen->width(), table->columnWidth(0));
+        QCOMPARE(frozen->geometry().right() + 1, table->viewport()->x() + table->columnViewportPosition(1));
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        QCOMPARE(frozen->geometry().left(), table->frameWidth());
+        QCOMPARE(frozen->width(), table->columnWidth(0));
     }
 
     void SortsNumbersAsNumbersAndTextsAsTexts_data()
