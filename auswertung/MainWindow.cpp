@@ -35,8 +35,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #ifdef ZETTLON_PRINT
-#include <QPrintDialog>
-#include <QPrinter>
+#include "Printing.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
 #endif
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,6 +59,33 @@
 namespace zettlon::auswertung {
 
 namespace {
+
+#ifdef ZETTLON_PRINT
+// The module of printing, loaded when the user first prints: beside the
+// program in the build, in the program's library folder once installed.
+TPrint PrintModule(QString& why)
+{
+    static QLibrary module;
+    static TPrint print = nullptr;
+    if (print)
+        return print;
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString name = QStringLiteral(ZETTLON_PRINT_MODULE);
+    for (const QString& file :
+         {folder + u'/' + name, folder + QStringLiteral("/" ZETTLON_PRINT_MODULE_DIR "/") + name}) {
+        if (!QFileInfo::exists(file))
+            continue;
+        module.setFileName(file);
+        if (module.load())
+            print = reinterpret_cast<TPrint>(module.resolve(kPrintFunction));
+        if (!print)
+            why = module.errorString() + u'.';
+        return print;
+    }
+    why = QStringLiteral("Die Datei \"%1\" fehlt.").arg(name);
+    return nullptr;
+}
+#endif
 
 const QString kProgram = QStringLiteral("Zettlon Auswertung");
 
@@ -1080,18 +1109,19 @@ void TMainWindow::ChoosePrint()
 {
     if (!FModel->Sheet())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(PathText(FModel->Sheet()->Base));
-    QPrintDialog dialog(&printer, this);
-    if (ui::RunModal(dialog) != QDialog::Accepted)
-        return;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // A PDF chosen in the print dialog is written as every file here is.
-        SavePdf(printer.outputFileName());
+    QString why;
+    const TPrint print = PrintModule(why);
+    if (!print) {
+        ShowFailure(QStringLiteral("Das Drucken ist nicht möglich: ") + why);
         return;
     }
-    PaintSummaries(printer);
+    TPrintJob job;
+    job.Parent = this;
+    job.Document = PathText(FModel->Sheet()->Base);
+    job.RunModal = [](QDialog& dialog) { return ui::RunModal(dialog); };
+    job.SavePdf = [this](const QString& file) { SavePdf(file); };
+    job.Paint = [this](QPagedPaintDevice& device) { PaintSummaries(device); };
+    print(job);
 }
 #endif
 

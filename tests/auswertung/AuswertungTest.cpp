@@ -10,6 +10,7 @@
 #include "FrozenTable.h"
 #include "MainWindow.h"
 #include "Modal.h"
+#include "Printing.h"
 #include "SeriesModel.h"
 #include "Sheet.h"
 #include "Tool.h"
@@ -24,6 +25,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -830,6 +832,40 @@ private slots:
                      .arg(Native(disk), QString::fromLocal8Bit(strerror(ENOSPC))));
         QVERIFY(!QFile::exists(disk + QStringLiteral("/tabelle.csv")));
         QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    }
+#endif
+
+#ifdef ZETTLON_PRINT_MODULE_FILE
+    void PrintingIsAModuleLoadedWhenTheUserPrints()
+    {
+        const auto loaded = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+        };
+        QVERIFY2(!loaded(), "the printing library comes with the window");
+        QLibrary module(QStringLiteral(ZETTLON_PRINT_MODULE_FILE));
+        QVERIFY2(module.load(), qPrintable(module.errorString()));
+        const auto print = reinterpret_cast<TPrint>(module.resolve(kPrintFunction));
+        QVERIFY(print);
+        QVERIFY(loaded());
+
+        QWidget parent;
+        QStringList dialogs, saved;
+        int painted = 0;
+        TPrintJob job;
+        job.Parent = &parent;
+        job.Document = FFolder + QStringLiteral("/Ergebniss");
+        job.RunModal = [&](QDialog& dialog) {
+            dialogs << QString::fromLatin1(dialog.metaObject()->className()) + u' ' +
+                           (dialog.parentWidget() == &parent ? QStringLiteral("over the window") : QString());
+            return static_cast<int>(QDialog::Rejected);
+        };
+        job.SavePdf = [&](const QString& file) { saved << file; };
+        job.Paint = [&](QPagedPaintDevice&) { ++painted; };
+        // Cancelled: nothing printed.
+        print(job);
+        QCOMPARE(dialogs, QStringList{QStringLiteral("QPrintDialog over the window")});
+        QVERIFY(saved.isEmpty() && painted == 0);
     }
 #endif
 

@@ -110,6 +110,20 @@ shot auswertung
 if [[ $program != *.exe ]] && grep -q '/imageformats/' "/proc/$app/maps"; then
     fail "image format plugins were loaded: $(grep -o '[^/]*imageformats/[^ ]*' "/proc/$app/maps" | sort -u | tr '\n' ' ')"
 fi
+# Qt's printing library comes with the first print, not with every start: the
+# module of printing, found beside the program, brings it and the print dialog.
+if [[ $program != *.exe ]]; then
+    grep -q 'libQt6PrintSupport' "/proc/$app/maps" && fail "the printing library was loaded at the start"
+    before=$(shown_windows)
+    key ctrl+p
+    wait_dialog "$before" >/dev/null || { cat "$work/auswertung.log"; fail "no print dialog"; }
+    grep -q 'libQt6PrintSupport' "/proc/$app/maps" || fail "a print dialog without the printing library"
+    # The whole screen: the dialog lies over the window.
+    [ -z "$shots" ] || import -window root "$shots/print-dialog.png"
+    key Escape
+    wait_active
+    echo "auswertung: printing loaded when first chosen"
+fi
 
 # The table through Ctrl+C: the keyboard is in the table.
 key ctrl+a ctrl+c

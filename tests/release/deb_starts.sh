@@ -120,6 +120,17 @@ for f in usr/bin/zettlon-auswertung usr/share/applications/org.zettlon.Auswertun
     usr/share/metainfo/org.zettlon.Auswertung.metainfo.xml usr/share/man/man1/zettlon-auswertung.1.gz; do
     [ -s "$root/$f" ] || fail "$f is not in the package"
 done
+# Its printing, a module loaded when the user prints, where the program looks
+# for it (its library folder beside the programs' one), with Qt's printing library.
+module=$(find "$root/usr/lib" -name zettlon-auswertung-drucken.so -path '*/zettlon/*')
+[ -n "$module" ] || fail "the module of printing is not in the package"
+looked=$(strings -el "$root/usr/bin/zettlon-auswertung" | grep -m1 -x '/\.\./lib.*/zettlon/') ||
+    fail "zettlon-auswertung names no folder for its printing"
+[ "$(realpath -m "$root/usr/bin$looked")" = "$(dirname "$module")" ] ||
+    fail "zettlon-auswertung looks for its printing in $looked, not in $module"
+readelf -d "$module" | grep -q 'libQt6PrintSupport' || fail "the module of printing has no printing library"
+readelf -d "$root/usr/bin/zettlon-auswertung" | grep -q 'libQt6PrintSupport' &&
+    fail "zettlon-auswertung loads the printing library at its start"
 zcat "$root/usr/share/man/man1/zettlon-auswertung.1.gz" | grep -q '^\.TH ZETTLON-AUSWERTUNG 1 ' ||
     fail "zettlon-auswertung.1 is not a page of section 1"
 desktop=$root/usr/share/applications/org.zettlon.Auswertung.desktop
