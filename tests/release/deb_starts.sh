@@ -25,7 +25,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 # libxlsxwriter is loaded when a workbook is written, not linked: named by hand.
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation fonts-wine qt6-translations-l10n libxlsxwriter4; do
+# The printing library comes from the module of printing, which the program loads.
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 fonts-liberation fonts-wine qt6-translations-l10n libxlsxwriter4; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -122,9 +123,9 @@ for f in usr/bin/zettlon-auswertung usr/share/applications/org.zettlon.Auswertun
 done
 # Its printing, a module loaded when the user prints, where the program looks
 # for it (its library folder beside the programs' one), with Qt's printing library.
-module=$(find "$root/usr/lib" -name zettlon-auswertung-drucken.so -path '*/zettlon/*')
+module=$(find "$root/usr/lib" -name zettlon-auswertung-drucken.so -path "*/zettlon/auswertung/*")
 [ -n "$module" ] || fail "the module of printing is not in the package"
-looked=$(strings -el "$root/usr/bin/zettlon-auswertung" | grep -m1 -x '/\.\./lib.*/zettlon/') ||
+looked=$(strings -el "$root/usr/bin/zettlon-auswertung" | grep -m1 -x '/\.\./lib.*/zettlon/auswertung/') ||
     fail "zettlon-auswertung names no folder for its printing"
 [ "$(realpath -m "$root/usr/bin$looked")" = "$(dirname "$module")" ] ||
     fail "zettlon-auswertung looks for its printing in $looked, not in $module"
@@ -153,3 +154,15 @@ wm_class=$(xprop -id "$window" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ $wm_class == *", \"$startup_class\"" ]] || fail "window class $wm_class, desktop entry StartupWMClass=$startup_class"
 echo "package: the installed zettlon-auswertung opened a series, window class $wm_class"
+# Printing from the installed program: the module is found in its folder
+# beside the programs' one, and the print dialog comes.
+grep -q 'libQt6PrintSupport' "/proc/$app/maps" && fail "the installed program loaded the printing library at its start"
+xdotool key --window "$window" ctrl+p
+for _ in $(seq 80); do
+    [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt 1 ] && break
+    sleep 0.25
+done
+[ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt 1 ] ||
+    { cat "$work/log"; fail "no print dialog from the installed zettlon-auswertung"; }
+grep -qF "$module" "/proc/$app/maps" || fail "the print dialog came without the module $module"
+echo "package: the installed zettlon-auswertung prints through $(basename "$module")"
