@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -32,9 +33,23 @@ double Since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+namespace {
+// The X server and window manager of a desktop in use: a failure ends the
+// benchmark with exit(), which runs no destructor, so it ends them itself.
+std::vector<pid_t> gDesktopProcesses;
+
+void EndProcess(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+} // namespace
+
 [[noreturn]] void Fail(const std::string& why)
 {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    for (auto pid = gDesktopProcesses.rbegin(); pid != gDesktopProcesses.rend(); ++pid)
+        EndProcess(*pid);
     std::exit(1);
 }
 
@@ -207,6 +222,7 @@ TDesktop::TDesktop()
     close(channel[1]);
     FXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2200x1300x24", "-noreset", "-nolisten", "tcp"}, writeEnd,
                   "bench-xvfb.log");
+    gDesktopProcesses.push_back(FXvfb);
     close(writeEnd);
     std::string number;
     pollfd p{channel[0], POLLIN, 0};
@@ -226,6 +242,7 @@ TDesktop::TDesktop()
         Fail("cannot connect to " + Display);
     Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
     FOpenbox = Spawn({"openbox", "--sm-disable"}, -1, "bench-openbox.log");
+    gDesktopProcesses.push_back(FOpenbox);
     WaitForWindowManager();
 }
 
@@ -233,8 +250,8 @@ TDesktop::~TDesktop()
 {
     xcb_disconnect(Connection);
     for (pid_t pid : {FOpenbox, FXvfb}) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        std::erase(gDesktopProcesses, pid);
+        EndProcess(pid);
     }
 }
 
