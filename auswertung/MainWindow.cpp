@@ -62,7 +62,8 @@ namespace {
 
 #ifdef ZETTLON_PRINT
 // The module of printing, loaded when the user first prints: beside the
-// program in the build, in the program's library folder once installed.
+// program in the build, in its plugin folder beside the programs' one once
+// installed.
 TPrint PrintModule(QString& why)
 {
     static QLibrary module;
