@@ -122,7 +122,7 @@ for f in usr/bin/zettlon-auswertung usr/share/applications/org.zettlon.Auswertun
     [ -s "$root/$f" ] || fail "$f is not in the package"
 done
 # Its printing, a module loaded when the user prints, where the program looks
-# for it (its library folder beside the programs' one), with Qt's printing library.
+# for it (its plugin folder beside the programs' one), with Qt's printing library.
 module=$(find "$root/usr/lib" -name zettlon-auswertung-drucken.so -path "*/zettlon/auswertung/*")
 [ -n "$module" ] || fail "the module of printing is not in the package"
 looked=$(strings -el "$root/usr/bin/zettlon-auswertung" | grep -m1 -x '/\.\./lib.*/zettlon/auswertung/') ||
